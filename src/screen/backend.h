@@ -1,0 +1,34 @@
+#pragma once
+// The one seam between the screen kit and the outside world. A backend shows the cells
+// and the cursor and delivers key events; the terminal backend and the scripted backend
+// are its two implementations.
+#include "screen/cell.h"
+#include "screen/keys.h"
+
+namespace zant {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the screen; a terminal sends only the cells that changed since the last call.
+  virtual void present(const ScreenImage& screen, const CursorState& cursor) = 0;
+  // Waits for the next key. False when no key can ever come (a key script ran out).
+  virtual bool next_key(KeyEvent& key) = 0;
+  // Discards keys typed ahead; returns how many.
+  virtual int flush_keys() { return 0; }
+  virtual void beep() {}
+  // True when the display shows colours (the kit's "colour adapter").
+  virtual bool has_color() const { return true; }
+  // DOS Ctrl-Break checking: with it on, Ctrl-C ends the program at once.
+  virtual void set_break_checking(bool /*on*/) {}
+};
+
+// The backend in use; null until start-up chooses one (the kit then draws to memory only).
+Backend* current_backend();
+void set_backend(Backend* backend);
+
+// Which rows a 24-row terminal keeps for the screen now in use.
+ShortTerminalRows short_terminal_rows();
+void set_short_terminal_rows(ShortTerminalRows rows);
+
+}  // namespace zant

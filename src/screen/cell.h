@@ -1,0 +1,45 @@
+#pragma once
+// The 80x25 grid of code page 437 cells that every screen draws into.
+#include <array>
+#include <cstdint>
+
+namespace zant {
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLS = 80;
+constexpr int SCREEN_CELLS = SCREEN_ROWS * SCREEN_COLS;
+
+// A text attribute byte: foreground 0-15 in the low four bits, background 0-15 in the
+// high four bits (bright backgrounds, never blink).
+using Attr = std::uint8_t;
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  Attr attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+enum class CursorShape : std::uint8_t { Underline, Block };
+
+struct CursorState {
+  int row = 0;
+  int col = 0;
+  bool visible = true;
+  CursorShape shape = CursorShape::Underline;
+  friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+struct ScreenImage {
+  std::array<Cell, SCREEN_CELLS> cells{};
+  Cell& at(int row, int col) { return cells[static_cast<std::size_t>(row * SCREEN_COLS + col)]; }
+  const Cell& at(int row, int col) const {
+    return cells[static_cast<std::size_t>(row * SCREEN_COLS + col)];
+  }
+  friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
+};
+
+// Which 24 rows a terminal of only 24 rows shows: most screens give up row 0 (the title
+// line), the outbound list gives up row 24 because its row 0 carries the column titles.
+enum class ShortTerminalRows : std::uint8_t { DropTitleRow, DropStatusRow };
+
+}  // namespace zant

@@ -1,0 +1,13 @@
+# The screen kit core: cells, windows, keys, text, the scripted backend.
+add_library(zant_screen STATIC
+  src/screen/backend.cpp
+  src/screen/cp437.cpp
+  src/screen/exit.cpp
+  src/screen/keys.cpp
+  src/screen/packed_image.cpp
+  src/screen/screen.cpp
+  src/screen/script_backend.cpp
+  src/screen/text.cpp
+  src/screen/window.cpp
+)
+target_include_directories(zant_screen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)

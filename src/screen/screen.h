@@ -1,0 +1,65 @@
+#pragma once
+// The physical screen: direct screen operations, the cursor, video state and keyboard.
+#include <cstdint>
+#include <vector>
+
+#include "screen/cell.h"
+#include "screen/kit.h"
+
+namespace zant {
+
+// What the user sees (windows are drawn into it by the window services).
+ScreenImage& physical_screen();
+CursorState& physical_cursor();
+
+// Hands the screen to the backend (called before every key read and by screen_redraw).
+void screen_present();
+
+// 1 when a colour display is in use, 0 for monochrome; mode 3 (7 mono), 80 columns, page 0.
+int video_mode_get(int* mode_out, int* cols_out, int* page_out);
+
+struct VideoState {
+  int mode = 3;
+  int page = 0;
+  int rows = SCREEN_ROWS;
+  CursorState cursor;
+};
+int video_state_save(VideoState* state);
+int video_state_restore(const VideoState* state);
+
+// A copy of all screen cells (packed image form) and the cursor.
+struct SavedScreen {
+  std::vector<std::uint8_t> packed;
+  CursorState cursor;
+};
+int screen_save(SavedScreen* saved);     // 0, or 3 out of memory
+int screen_restore(const SavedScreen* saved);  // 0, 2 bad copy, 3 out of memory
+
+void cursor_move(int row, int col);  // clamped to the screen
+// Cursor shape in scan lines as the field editor gives them: (0,13) block, (12,13) underline.
+void cursor_shape_set(int start, int end);
+void cursor_hide(bool hidden);
+
+void screen_put_char(int fg, int bg, std::uint8_t ch, int count);
+int box_draw(int top, int left, int bottom, int right, int style, std::uint8_t fill, Attr attr);
+int screen_attr_fill(int top, int left, int bottom, int right, int fg, int bg);
+int screen_scroll(int lines, Attr attr, int top, int left, int bottom, int right, int down);
+int screen_write(int top, int left, int bottom, int right, const char* text, int count, int fg, int bg,
+                 int options);
+// Draws every shown window of the page again.
+void screen_redraw(int device, int page);
+
+int break_check_set(int set, int on);
+
+// 1 when the guard area changed since the previous call; the first call only records.
+int null_check();
+// The guard area itself, where a store through a null pointer would land on DOS.
+std::uint8_t* null_guard_area();
+constexpr int NULL_GUARD_SIZE = 16;
+
+// Waits for a key; ends the program with status 4 when a key script has run out.
+int key_read(int* scan_out);
+int key_flush();
+void beep();
+
+}  // namespace zant
