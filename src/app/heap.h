@@ -1,0 +1,19 @@
+#pragma once
+// Checked heap wrappers: a failed request never goes on. Each call names the calling
+// module and a line number, used only in the one-line diagnostic.
+#include <cstddef>
+#include <functional>
+
+namespace zant {
+
+void* checked_alloc(const char* module, int line, std::size_t size);
+void* checked_realloc(const char* module, int line, void* block, std::size_t size);
+void checked_free(const char* module, int line, void* block);
+
+// Makes a copy of text on the checked heap (size strlen + 1).
+char* checked_strdup(const char* module, int line, const char* text);
+
+// Tests: a predicate that makes the wrappers fail a request of the given size.
+void set_alloc_failure(std::function<bool(std::size_t)> fail);
+
+}  // namespace zant
