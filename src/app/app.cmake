@@ -1,4 +1,18 @@
 # Checked heap wrappers: their own small library so the configuration store can use them.
 add_library(zant_heap STATIC src/app/heap.cpp)
-target_include_directories(zant_heap PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_include_directories(zant_heap PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_heap PUBLIC zant_screen)
+
+# Start-up, the main menu and the message window.
+add_library(zant_app STATIC
+  src/app/main_menu.cpp
+  src/app/message.cpp
+  src/app/startup.cpp
+)
+target_include_directories(zant_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(zant_app PUBLIC zant_heap zant_menu zant_help zant_screen)
+
+add_executable(zant src/main.cpp)
+target_compile_definitions(zant PRIVATE ZANT_DATADIR="${ZANT_DATADIR}")
+target_link_libraries(zant PRIVATE zant_app zant_config zant_term zant_screen)
+install(TARGETS zant RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/exit.h"
+#include "screen/screen.h"
 
 namespace zant {
 namespace {
@@ -46,6 +47,13 @@ void* checked_realloc(const char* module, int line, void* block, std::size_t siz
 void checked_free(const char* module, int line, void* block) {
   if (!block) die("file %s - line %d:   free error for address %lx\n", module, line, 0);
   std::free(block);
+}
+
+void null_pointer_check(const char* module, int line) {
+  if (!null_check()) return;
+  char text[512];
+  std::snprintf(text, sizeof text, "Null pointer assignment detected in <%s:%d>\n", module, line);
+  program_exit(1, text);
 }
 
 char* checked_strdup(const char* module, int line, const char* text) {

@@ -13,6 +13,10 @@ void checked_free(const char* module, int line, void* block);
 // Makes a copy of text on the checked heap (size strlen + 1).
 char* checked_strdup(const char* module, int line, const char* text);
 
+// Ends the program with the null-pointer diagnostic when the guard area changed since the
+// previous check (the first check, at start-up, only records it).
+void null_pointer_check(const char* module, int line);
+
 // Tests: a predicate that makes the wrappers fail a request of the given size.
 void set_alloc_failure(std::function<bool(std::size_t)> fail);
 

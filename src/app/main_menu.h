@@ -1,0 +1,26 @@
+#pragma once
+// The main screen: shaded background, title and status lines, banner and main menu.
+
+namespace zant {
+
+// Screen row 24 while the main screen, the options menu and the forms are in use.
+inline constexpr char status_line[] =
+    "                     press F1 for help, ESC to back up                          ";
+// Screen row 0: the program's name and version and a credit.
+inline constexpr char title_line[] =
+    "                    ZANT Ver 1.00 by the zant developers                        ";
+static_assert(sizeof status_line == 81 && sizeof title_line == 81, "both fill one 80-column row");
+
+// Screens reached from the main menu; each returns when the user leaves it. Until a
+// screen exists its entry is null and choosing it leaves the main menu as it is.
+struct MainMenuScreens {
+  void (*options_menu)() = nullptr;
+  void (*outbound_screen)() = nullptr;
+  void (*event_screen)() = nullptr;
+};
+
+// Runs the main menu until the user quits; returns the exit status (0). The caller ends
+// the program with it after the start-up state was restored.
+int main_menu(const MainMenuScreens& screens);
+
+}  // namespace zant

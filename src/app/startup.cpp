@@ -1,0 +1,164 @@
+#include "app/startup.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace zant {
+
+std::string config_file_name;
+bool config_file_is_default = true;
+std::array<std::uint16_t, 8> color_table{};
+std::string help_file_path;
+
+const char* const USAGE_TEXT = "zant /c <cfg_file> /m \n\tc=configuration file\n\tm=monochrome display";
+
+namespace {
+
+constexpr std::array<std::uint16_t, 8> COLOR_SET{0x71, 0x17, 0x71, 0x67, 0x17, 0x71, 0x17, 0x76};
+
+bool is_regular_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The name in dir, exactly or in another letter case; empty when dir holds neither.
+std::string find_in_dir(const std::string& dir, const std::string& name) {
+  const std::string exact = join_path(dir, name);
+  if (is_regular_file(exact)) return exact;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      std::string candidate = join_path(dir, e->d_name);
+      if (is_regular_file(candidate)) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string cwd;
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return path;
+    buf.resize(buf.size() * 2);
+  }
+  cwd = buf.data();
+  return join_path(cwd, path.rfind("./", 0) == 0 ? path.substr(2) : path);
+}
+
+}  // namespace
+
+std::string join_path(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  const char last = dir.back();
+  if (last == '/' || last == '\\') return dir + name;
+  return dir + "/" + name;
+}
+
+LongOptions extract_long_options(std::vector<std::string>& args) {
+  LongOptions opts;
+  std::vector<std::string> rest;
+  struct Valued {
+    const char* name;
+    std::optional<std::string> LongOptions::*field;
+  };
+  static constexpr Valued valued[] = {
+      {"--keys", &LongOptions::keys_file},
+      {"--screen-out", &LongOptions::screen_out},
+      {"--attrs-out", &LongOptions::attrs_out},
+      {"--frames-out", &LongOptions::frames_out},
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0 || a == "--") {
+      rest.push_back(a);
+      continue;
+    }
+    if (a == "--help") {
+      opts.help = true;
+      continue;
+    }
+    if (a == "--version") {
+      opts.version = true;
+      continue;
+    }
+    bool matched = false;
+    for (const auto& v : valued) {
+      const std::size_t n = std::strlen(v.name);
+      if (a.compare(0, n, v.name) != 0) continue;
+      if (a.size() == n) {
+        if (i + 1 >= args.size()) {
+          opts.error = std::string("option ") + v.name + " needs a file name";
+        } else {
+          opts.*(v.field) = args[++i];
+        }
+        matched = true;
+      } else if (a[n] == '=') {
+        opts.*(v.field) = a.substr(n + 1);
+        matched = true;
+      }
+      if (matched) break;
+    }
+    if (!matched && opts.error.empty()) opts.error = "unknown option " + a;
+  }
+  args = std::move(rest);
+  return opts;
+}
+
+ParseResult parse_command_line(const std::vector<std::string>& args) {
+  bool have_name = false;
+  color_table = {};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.find('?') != std::string::npos) return ParseResult::Usage;
+    if (a.size() < 2 || (a[0] != '-' && a[0] != '/')) continue;
+    const char letter = a[1];
+    if (letter == 'c' || letter == 'C') {
+      // The file name is always the next argument and is never examined as a switch.
+      // /c as the last argument keeps the default name.
+      if (i + 1 < args.size()) {
+        config_file_name = args[++i];
+        have_name = true;
+      }
+    } else if (letter == 'm' || letter == 'M') {
+      for (int e = 0; e < 4; ++e) color_table[e] = 0x07;
+      for (int e = 4; e < 8; ++e) color_table[e] = 0x70;
+    }
+  }
+  if (!have_name) config_file_name = DEFAULT_CONFIG_NAME;
+  config_file_is_default = !have_name;
+  if (color_table[0] != 0x07) color_table = COLOR_SET;
+  return ParseResult::Run;
+}
+
+std::string find_help_file(const std::string& name, const std::string& path_env,
+                           const std::vector<std::string>& extra_dirs) {
+  std::vector<std::string> dirs{""};
+  std::size_t start = 0;
+  while (start <= path_env.size() && !path_env.empty()) {
+    const std::size_t colon = path_env.find(':', start);
+    const std::string dir = path_env.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    dirs.push_back(dir.empty() ? "." : dir);  // an empty PATH element is the current directory
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  dirs.insert(dirs.end(), extra_dirs.begin(), extra_dirs.end());
+  for (const auto& dir : dirs) {
+    std::string found = find_in_dir(dir, name);
+    if (!found.empty()) return absolute(found);
+  }
+  return {};
+}
+
+}  // namespace zant

@@ -1,0 +1,53 @@
+#pragma once
+// Start-up: the command line, the program's window colours and the help file search.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zant {
+
+// The configuration file's path: from /c, or the default "binkley.cfg".
+extern std::string config_file_name;
+// True when config_file_name is the default (no /c given).
+extern bool config_file_is_default;
+// The eight attributes of the program's own windows.
+extern std::array<std::uint16_t, 8> color_table;
+// Full path of ZANT.HLP as found at start-up; empty when it was not found.
+extern std::string help_file_path;
+
+constexpr const char* DEFAULT_CONFIG_NAME = "binkley.cfg";
+constexpr const char* HELP_FILE_NAME = "ZANT.HLP";
+constexpr const char* VERSION_TEXT = "zant 1.00\n";
+
+// The usage text, byte for byte (no final newline).
+extern const char* const USAGE_TEXT;
+
+// Options in Linux long form. They and their values are taken out of the argument list
+// before the DOS-style switch parse, so a value such as "/m" or "a?b" is never seen by it.
+struct LongOptions {
+  std::optional<std::string> keys_file;    // --keys FILE: the scripted backend
+  std::optional<std::string> screen_out;   // --screen-out FILE
+  std::optional<std::string> attrs_out;    // --attrs-out FILE
+  std::optional<std::string> frames_out;   // --frames-out FILE
+  bool help = false;
+  bool version = false;
+  std::string error;  // not empty: a bad long option
+};
+LongOptions extract_long_options(std::vector<std::string>& args);
+
+enum class ParseResult { Run, Usage };
+// The DOS-style switches: any argument holding "?" asks for the usage text; /c FILE, /m.
+ParseResult parse_command_line(const std::vector<std::string>& args);
+
+// Looks for name in the current directory, then in each PATH directory, then in the
+// other directories given (the installed data directory, the program's own directory).
+// A file whose name differs only in letter case also counts (help files copied from DOS).
+std::string find_help_file(const std::string& name, const std::string& path_env,
+                           const std::vector<std::string>& extra_dirs);
+
+// Joins a directory and a file name with '/' unless the directory already ends in one.
+std::string join_path(const std::string& dir, const std::string& name);
+
+}  // namespace zant

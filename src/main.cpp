@@ -1,0 +1,102 @@
+// zant: arguments, the choice of backend, and the hand-over to the main menu.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_menu.h"
+#include "app/message.h"
+#include "app/startup.h"
+#include "config/reader.h"
+#include "screen/backend.h"
+#include "screen/curses_backend.h"
+#include "screen/exit.h"
+#include "screen/screen.h"
+#include "screen/script_backend.h"
+
+namespace {
+
+std::string program_dir() {
+  std::vector<char> buf(4096);
+  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  std::string path(buf.data(), static_cast<std::size_t>(n));
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zant;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const LongOptions opts = extract_long_options(args);
+  if (!opts.error.empty()) {
+    std::fprintf(stderr, "zant: %s\n%s\n", opts.error.c_str(), USAGE_TEXT);
+    return 2;
+  }
+  if (opts.help) {
+    std::fputs(USAGE_TEXT, stdout);
+    return 0;
+  }
+  if (opts.version) {
+    std::fputs(VERSION_TEXT, stdout);
+    return 0;
+  }
+  if (parse_command_line(args) == ParseResult::Usage) {
+    std::fputs(USAGE_TEXT, stdout);
+    return 0;
+  }
+  const char* path_env = std::getenv("PATH");
+  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "", {ZANT_DATADIR, program_dir()});
+
+  // The configuration is read before the terminal is taken, so "could not find config
+  // file" reaches standard output cleanly; the reader's notices wait for the screen.
+  config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
+  read_config();
+  std::fflush(stdout);
+
+  std::unique_ptr<Backend> backend;
+  if (opts.keys_file) {
+    std::string error;
+    auto script = ScriptBackend::load(*opts.keys_file, &error);
+    if (!script) {
+      std::fprintf(stderr, "zant: %s\n", error.c_str());
+      return 2;
+    }
+    script->set_outputs(opts.screen_out.value_or(""), opts.attrs_out.value_or(""), opts.frames_out.value_or(""));
+    backend = std::move(script);
+  } else {
+    std::string error;
+    backend = open_terminal_backend(&error);
+    if (!backend) {
+      std::fprintf(stderr, "zant: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  set_backend(backend.get());
+
+  int mode = 0, cols = 0, page = 0;
+  video_mode_get(&mode, &cols, &page);
+  VideoState video;
+  video_state_save(&video);
+  SavedScreen saved;
+  screen_save(&saved);
+  null_check();
+  break_check_set(1, 1);
+
+  set_config_notice([](const char* text) { return ask(text); });
+  show_config_notices();
+
+  const int status = main_menu(MainMenuScreens{});
+
+  video_state_restore(&video);
+  screen_restore(&saved);
+  run_exit_hooks();
+  set_backend(nullptr);
+  backend.reset();
+  return status;
+}

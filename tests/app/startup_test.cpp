@@ -1,0 +1,130 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace zant {
+namespace {
+
+struct CommandLineCase {
+  std::vector<std::string> args;
+  ParseResult result;
+  std::string config;
+  bool mono;
+};
+
+TEST(CommandLine, SwitchesAsTheTableSays) {
+  const CommandLineCase cases[] = {
+      {{}, ParseResult::Run, "binkley.cfg", false},
+      {{"/c", "other.cfg"}, ParseResult::Run, "other.cfg", false},
+      {{"/C", "other.cfg"}, ParseResult::Run, "other.cfg", false},
+      {{"-c", "a.cfg", "/c", "b.cfg"}, ParseResult::Run, "b.cfg", false},
+      {{"/cfg", "x.cfg"}, ParseResult::Run, "x.cfg", false},
+      {{"/m"}, ParseResult::Run, "binkley.cfg", true},
+      {{"/M"}, ParseResult::Run, "binkley.cfg", true},
+      {{"-m"}, ParseResult::Run, "binkley.cfg", true},
+      {{"/mono"}, ParseResult::Run, "binkley.cfg", true},
+      // The file name of /c is never examined as a switch.
+      {{"/c", "/mail.cfg"}, ParseResult::Run, "/mail.cfg", false},
+      {{"/c", "-m"}, ParseResult::Run, "-m", false},
+      {{"m"}, ParseResult::Run, "binkley.cfg", false},
+      {{"/x", "/"}, ParseResult::Run, "binkley.cfg", false},
+      // /c as the last argument keeps the default name.
+      {{"/c"}, ParseResult::Run, "binkley.cfg", false},
+      {{"/?"}, ParseResult::Usage, "", false},
+      {{"?"}, ParseResult::Usage, "", false},
+      {{"/c", "x.cfg", "?"}, ParseResult::Usage, "", false},
+      {{"a?b"}, ParseResult::Usage, "", false},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    config_file_name.clear();
+    const ParseResult r = parse_command_line(c.args);
+    EXPECT_EQ(r, c.result);
+    if (r != ParseResult::Run) continue;
+    EXPECT_EQ(config_file_name, c.config);
+    EXPECT_EQ(config_file_is_default, c.config == "binkley.cfg" && c.args.size() < 2);
+    if (c.mono) {
+      EXPECT_EQ(color_table, (std::array<std::uint16_t, 8>{7, 7, 7, 7, 0x70, 0x70, 0x70, 0x70}));
+    } else {
+      EXPECT_EQ(color_table, (std::array<std::uint16_t, 8>{0x71, 0x17, 0x71, 0x67, 0x17, 0x71, 0x17, 0x76}));
+    }
+  }
+}
+
+TEST(CommandLine, UsageTextIsExact) {
+  EXPECT_STREQ(USAGE_TEXT, "zant /c <cfg_file> /m \n\tc=configuration file\n\tm=monochrome display");
+}
+
+TEST(LongOptions, AreTakenOutBeforeTheSwitchParse) {
+  std::vector<std::string> args{"--keys", "/m?", "/c", "x.cfg", "--screen-out=/tmp/s", "--attrs-out", "a?"};
+  LongOptions opts = extract_long_options(args);
+  EXPECT_TRUE(opts.error.empty());
+  EXPECT_EQ(opts.keys_file, "/m?");
+  EXPECT_EQ(opts.screen_out, "/tmp/s");
+  EXPECT_EQ(opts.attrs_out, "a?");
+  EXPECT_EQ(args, (std::vector<std::string>{"/c", "x.cfg"}));
+  EXPECT_EQ(parse_command_line(args), ParseResult::Run);
+  EXPECT_EQ(color_table[0], 0x71);
+}
+
+TEST(LongOptions, HelpVersionAndErrors) {
+  std::vector<std::string> a{"--help"};
+  EXPECT_TRUE(extract_long_options(a).help);
+  std::vector<std::string> b{"--version"};
+  EXPECT_TRUE(extract_long_options(b).version);
+  std::vector<std::string> c{"--keys"};
+  EXPECT_FALSE(extract_long_options(c).error.empty());
+  std::vector<std::string> d{"--bogus"};
+  EXPECT_FALSE(extract_long_options(d).error.empty());
+}
+
+class HelpSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zant-help-XXXXXX";
+    root_ = ::mkdtemp(tmpl);
+    ::getcwd(old_cwd_, sizeof old_cwd_);
+    for (const char* d : {"cwd", "p1", "p2", "share"}) ::mkdir((root_ + "/" + d).c_str(), 0755);
+    ::chdir((root_ + "/cwd").c_str());
+  }
+  void TearDown() override {
+    ::chdir(old_cwd_);
+    std::system(("rm -rf " + root_).c_str());
+  }
+  void touch(const std::string& rel) { std::ofstream(root_ + "/" + rel) << "x"; }
+  std::string root_;
+  char old_cwd_[4096]{};
+};
+
+TEST_F(HelpSearch, CurrentDirectoryThenPathThenDataDirectory) {
+  const std::string path_env = root_ + "/p1:" + root_ + "/p2/";
+  const std::vector<std::string> extra{root_ + "/share"};
+  EXPECT_EQ(find_help_file("ZANT.HLP", path_env, extra), "");
+  touch("share/ZANT.HLP");
+  EXPECT_EQ(find_help_file("ZANT.HLP", path_env, extra), root_ + "/share/ZANT.HLP");
+  touch("p2/ZANT.HLP");
+  EXPECT_EQ(find_help_file("ZANT.HLP", path_env, extra), root_ + "/p2/ZANT.HLP");
+  touch("p1/zant.hlp");  // copied from DOS in lower case
+  EXPECT_EQ(find_help_file("ZANT.HLP", path_env, extra), root_ + "/p1/zant.hlp");
+  touch("cwd/ZANT.HLP");
+  EXPECT_EQ(find_help_file("ZANT.HLP", path_env, extra), root_ + "/cwd/ZANT.HLP");
+}
+
+TEST(JoinPath, AddsTheSeparatorOnlyWhenMissing) {
+  EXPECT_EQ(join_path("/usr/bin", "ZANT.HLP"), "/usr/bin/ZANT.HLP");
+  EXPECT_EQ(join_path("/usr/bin/", "ZANT.HLP"), "/usr/bin/ZANT.HLP");
+  EXPECT_EQ(join_path("c:\\bink\\", "ZANT.HLP"), "c:\\bink\\ZANT.HLP");
+  EXPECT_EQ(join_path("", "ZANT.HLP"), "ZANT.HLP");
+}
+
+}  // namespace
+}  // namespace zant

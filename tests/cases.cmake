@@ -1,0 +1,11 @@
+# Each folder tests/cases/<area>/<case>/ is one test, replayed by run_case.py.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB case_keys RELATIVE ${CMAKE_SOURCE_DIR}/tests/cases ${CMAKE_SOURCE_DIR}/tests/cases/*/*/keys)
+list(SORT case_keys)
+foreach(keys ${case_keys})
+  get_filename_component(case_dir ${keys} DIRECTORY)
+  add_test(NAME case/${case_dir}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cases/run_case.py
+            $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/tests/cases/${case_dir}
+            --help-file ${CMAKE_BINARY_DIR}/ZANT.HLP)
+endforeach()

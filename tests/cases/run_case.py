@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Replays one case folder through zant's scripted backend and checks what it did.
+
+A case folder holds:
+  note      one sentence: the behaviour guarded
+  keys      the key script (zant's key notation)
+  in/       the starting files (copied into a scratch working directory)
+  args      optional command line arguments (shell words)
+  out/      expected files, byte for byte; any other file written or changed fails the case
+  removed   optional: files of in/ the case expects to be gone, one per line
+  screen    optional: expected screen text (25 lines) at the program's last key wait
+  attrs     optional: expected attributes (25 lines of 80 two-digit hex values)
+  stdout    optional: expected standard output, byte for byte
+  status    optional: expected exit status (default 0); 4 means the key script ran out
+
+--update writes screen (and attrs, when the case has one) from the actual run.
+"""
+import argparse
+import difflib
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def snapshot(root):
+    files = {}
+    for dirpath, _, names in os.walk(root):
+        for n in names:
+            p = os.path.join(dirpath, n)
+            rel = os.path.relpath(p, root)
+            if os.path.islink(p):
+                files[rel] = b"->" + os.readlink(p).encode()
+            else:
+                with open(p, "rb") as f:
+                    files[rel] = f.read()
+    return files
+
+
+def read_text(path):
+    with open(path, "r", encoding="utf-8") as f:
+        return f.read()
+
+
+def compare_lines(label, expected, actual, problems):
+    exp = [l.rstrip(" ") for l in expected.splitlines()]
+    act = [l.rstrip(" ") for l in actual.splitlines()]
+    while exp and exp[-1] == "":
+        exp.pop()
+    while act and act[-1] == "":
+        act.pop()
+    if exp != act:
+        diff = "\n".join(difflib.unified_diff(exp, act, "expected " + label, "actual " + label, lineterm=""))
+        problems.append(f"{label} differs:\n{diff}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("zant")
+    ap.add_argument("case")
+    ap.add_argument("--help-file", help="ZANT.HLP to put in the working directory")
+    ap.add_argument("--update", action="store_true")
+    ap.add_argument("--keep", action="store_true", help="keep the scratch directory")
+    opts = ap.parse_args()
+
+    case = os.path.abspath(opts.case)
+    if not os.path.isfile(os.path.join(case, "keys")):
+        print(f"{case}: no keys file", file=sys.stderr)
+        return 2
+    scratch = tempfile.mkdtemp(prefix="zant-case-")
+    work = os.path.join(scratch, "work")
+    if os.path.isdir(os.path.join(case, "in")):
+        shutil.copytree(os.path.join(case, "in"), work, symlinks=True)
+    else:
+        os.mkdir(work)
+    if opts.help_file and os.path.isfile(opts.help_file):
+        shutil.copy(opts.help_file, os.path.join(work, "ZANT.HLP"))
+    before = snapshot(work)
+
+    screen_out = os.path.join(scratch, "screen.out")
+    attrs_out = os.path.join(scratch, "attrs.out")
+    frames_out = os.path.join(scratch, "frames.out")
+    args = []
+    if os.path.isfile(os.path.join(case, "args")):
+        args = shlex.split(read_text(os.path.join(case, "args")))
+    cmd = [os.path.abspath(opts.zant), "--keys", os.path.join(case, "keys"), "--screen-out", screen_out,
+           "--attrs-out", attrs_out, "--frames-out", frames_out] + args
+    env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "LC_ALL": "C.UTF-8"}
+    try:
+        proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    except subprocess.TimeoutExpired:
+        print(f"{opts.case}: zant did not end within 60 s", file=sys.stderr)
+        return 1
+
+    problems = []
+    expected_status = 0
+    if os.path.isfile(os.path.join(case, "status")):
+        expected_status = int(read_text(os.path.join(case, "status")).strip())
+    if proc.returncode != expected_status:
+        why = " (the key script ran out while zant waited for a key)" if proc.returncode == 4 else ""
+        problems.append(f"exit status {proc.returncode}, expected {expected_status}{why}")
+        if proc.stderr:
+            problems.append("stderr: " + proc.stderr.decode("utf-8", "replace"))
+
+    if os.path.isfile(os.path.join(case, "stdout")):
+        with open(os.path.join(case, "stdout"), "rb") as f:
+            if f.read() != proc.stdout:
+                problems.append("stdout differs: " + repr(proc.stdout))
+
+    actual_screen = read_text(screen_out) if os.path.isfile(screen_out) else ""
+    actual_attrs = read_text(attrs_out) if os.path.isfile(attrs_out) else ""
+    for name, actual in (("screen", actual_screen), ("attrs", actual_attrs)):
+        path = os.path.join(case, name)
+        if opts.update and (name == "screen" or os.path.isfile(path)):
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(actual)
+        elif os.path.isfile(path):
+            compare_lines(name, read_text(path), actual, problems)
+
+    after = snapshot(work)
+    expected_files = snapshot(os.path.join(case, "out")) if os.path.isdir(os.path.join(case, "out")) else {}
+    removed = set()
+    if os.path.isfile(os.path.join(case, "removed")):
+        removed = {l.strip() for l in read_text(os.path.join(case, "removed")).splitlines() if l.strip()}
+    for rel, data in sorted(expected_files.items()):
+        if rel not in after:
+            problems.append(f"expected file {rel} was not written")
+        elif after[rel] != data:
+            problems.append(f"file {rel} differs from out/{rel}:\n  expected {data[:300]!r}\n  actual   {after[rel][:300]!r}")
+    for rel, data in sorted(after.items()):
+        if rel in expected_files:
+            continue
+        if rel not in before:
+            problems.append(f"file {rel} was written but out/ does not list it")
+        elif before[rel] != data:
+            problems.append(f"file {rel} was changed but out/ does not list it")
+    for rel in sorted(before):
+        if rel not in after and rel not in removed:
+            problems.append(f"file {rel} was removed but the case does not expect it")
+        if rel in after and rel in removed:
+            problems.append(f"file {rel} should have been removed")
+
+    if opts.keep:
+        print(f"scratch directory kept: {scratch}")
+    else:
+        shutil.rmtree(scratch, ignore_errors=True)
+    if problems:
+        print(f"case {opts.case} FAILED", file=sys.stderr)
+        for p in problems:
+            print("  " + p, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
