@@ -1,3 +1,6 @@
+if(NOT TARGET zant_app)
+  return()
+endif()
 add_executable(app_tests
   tests/app/heap_test.cpp
   tests/app/message_test.cpp

@@ -1,3 +1,6 @@
+if(NOT TARGET zant)
+  return()
+endif()
 # Each folder tests/cases/<area>/<case>/ is one test, replayed by run_case.py.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB case_keys RELATIVE ${CMAKE_SOURCE_DIR}/tests/cases ${CMAKE_SOURCE_DIR}/tests/cases/*/*/keys)

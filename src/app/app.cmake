@@ -3,7 +3,11 @@ add_library(zant_heap STATIC src/app/heap.cpp)
 target_include_directories(zant_heap PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_heap PUBLIC zant_screen)
 
-# Start-up, the main menu and the message window.
+# Start-up, the main menu and the message window; built once the libraries it rests on are.
+if(NOT (TARGET zant_menu AND TARGET zant_help AND TARGET zant_config AND TARGET zant_term))
+  message(STATUS "zant: menus, help, configuration or terminal library missing; not building zant")
+  return()
+endif()
 add_library(zant_app STATIC
   src/app/main_menu.cpp
   src/app/message.cpp
