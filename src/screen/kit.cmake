@@ -10,4 +10,4 @@ add_library(zant_screen STATIC
   src/screen/text.cpp
   src/screen/window.cpp
 )
-target_include_directories(zant_screen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_include_directories(zant_screen PUBLIC ${CMAKE_SOURCE_DIR}/src)

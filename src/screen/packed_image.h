@@ -22,4 +22,7 @@ std::vector<std::uint8_t> pack_image(std::span<const Cell> cells);
 // filled; never reads past data.
 std::size_t unpack_image(std::span<const std::uint8_t> data, std::span<Cell> out);
 
+// The number of cells the header says the image holds (0 when there is no header).
+std::size_t packed_image_cells(std::span<const std::uint8_t> data);
+
 }  // namespace zant

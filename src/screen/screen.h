@@ -41,6 +41,15 @@ void cursor_shape_set(int start, int end);
 void cursor_hide(bool hidden);
 
 void screen_put_char(int fg, int bg, std::uint8_t ch, int count);
+
+// The eight frame characters of line style 0-15 (bit 0 left double, bit 1 top double,
+// bit 2 right double, bit 3 bottom double).
+struct FrameChars {
+  std::uint8_t top_left, top, top_right, left, right, bottom_left, bottom, bottom_right;
+  friend bool operator==(const FrameChars&, const FrameChars&) = default;
+};
+FrameChars frame_chars(int style);
+
 int box_draw(int top, int left, int bottom, int right, int style, std::uint8_t fill, Attr attr);
 int screen_attr_fill(int top, int left, int bottom, int right, int fg, int bg);
 int screen_scroll(int lines, Attr attr, int top, int left, int bottom, int right, int down);

@@ -1,0 +1,149 @@
+#include "screen/keys.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace zant {
+namespace {
+
+// Scan codes of the US keyboard for the printable characters 0x20-0x7E; shifted and
+// unshifted characters of one key share its code.
+constexpr std::array<std::uint8_t, 95> PRINTABLE_SCAN = {
+    57, 2,  40, 4,  5,  6,  8,  40, 10, 11, 9,  13, 51, 12, 52, 53,  // ' ' ! " # $ % & ' ( ) * + , - . /
+    11, 2,  3,  4,  5,  6,  7,  8,  9,  10, 39, 39, 51, 13, 52, 53,  // 0-9 : ; < = > ?
+    3,  30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24,  // @ A-O
+    25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 26, 43, 27, 7,  12,  // P-Z [ \ ] ^ _
+    41, 30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24,  // ` a-o
+    25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 26, 43, 27, 41,      // p-z { | } ~
+};
+
+std::uint8_t letter_scan(char letter) { return PRINTABLE_SCAN[static_cast<std::size_t>(letter - ' ')]; }
+
+struct NamedKey {
+  std::string name;
+  KeyEvent key;
+};
+
+// The one table of key names; key_name prints the first entry that matches a key, so
+// a name listed earlier wins.
+std::vector<NamedKey> build_names() {
+  std::vector<NamedKey> t = {
+      {"esc", {27, 1}},        {"ret", {13, 28}},       {"kp-ret", {13, 224}},  {"tab", {9, 15}},
+      {"s-tab", {0, 15}},      {"bs", {8, 14}},         {"space", {' ', 57}},   {"lt", {'<', 51}},
+      {"home", {0, 71}},       {"up", {0, 72}},         {"pgup", {0, 73}},      {"left", {0, 75}},
+      {"right", {0, 77}},      {"end", {0, 79}},        {"down", {0, 80}},      {"pgdn", {0, 81}},
+      {"ins", {0, 82}},        {"del", {0, 83}},        {"c-left", {0, 115}},   {"c-right", {0, 116}},
+      {"c-end", {0, 117}},     {"c-pgdn", {0, 118}},    {"c-home", {0, 119}},   {"c-pgup", {0, 132}},
+      {"kp-minus", {'-', 74}}, {"kp-plus", {'+', 78}},  {"g-home", {224, 71}},  {"g-up", {224, 72}},
+      {"g-pgup", {224, 73}},   {"g-left", {224, 75}},   {"g-right", {224, 77}}, {"g-end", {224, 79}},
+      {"g-down", {224, 80}},   {"g-pgdn", {224, 81}},   {"g-ins", {224, 82}},   {"g-del", {224, 83}},
+  };
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i + 1);
+    const auto plain = static_cast<std::uint8_t>(i < 10 ? 59 + i : 133 + (i - 10));
+    const auto shift = static_cast<std::uint8_t>(i < 10 ? 84 + i : 135 + (i - 10));
+    const auto ctrl = static_cast<std::uint8_t>(i < 10 ? 94 + i : 137 + (i - 10));
+    const auto alt = static_cast<std::uint8_t>(i < 10 ? 104 + i : 139 + (i - 10));
+    t.push_back({"f" + n, {0, plain}});
+    t.push_back({"s-f" + n, {0, shift}});
+    t.push_back({"c-f" + n, {0, ctrl}});
+    t.push_back({"a-f" + n, {0, alt}});
+  }
+  for (char c = 'a'; c <= 'z'; ++c) {
+    t.push_back({std::string("c-") + c, {static_cast<std::uint8_t>(c - 'a' + 1), letter_scan(c)}});
+    t.push_back({std::string("a-") + c, {0, letter_scan(c)}});
+  }
+  for (char d = '0'; d <= '9'; ++d) t.push_back({std::string("a-") + d, {0, alt_scan_code(d)}});
+  return t;
+}
+
+const std::vector<NamedKey>& names() {
+  static const std::vector<NamedKey> table = build_names();
+  return table;
+}
+
+// Any key the table has no name for is written <k-CH-SCAN> (decimal), so every key
+// event survives a round trip through the notation.
+std::optional<KeyEvent> parse_raw(std::string_view name) {
+  if (name.substr(0, 2) != "k-") return std::nullopt;
+  name.remove_prefix(2);
+  const auto dash = name.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  unsigned ch = 0, scan = 0;
+  const auto a = std::from_chars(name.data(), name.data() + dash, ch);
+  const auto b = std::from_chars(name.data() + dash + 1, name.data() + name.size(), scan);
+  if (a.ec != std::errc{} || a.ptr != name.data() + dash || b.ec != std::errc{} ||
+      b.ptr != name.data() + name.size() || ch > 255 || scan > 255)
+    return std::nullopt;
+  return KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
+}
+
+}  // namespace
+
+std::uint8_t scan_code_for_char(std::uint8_t ch) {
+  switch (ch) {
+    case 8: return 14;
+    case 9: return 15;
+    case 13: return 28;
+    case 27: return 1;
+    default: break;
+  }
+  if (ch >= 1 && ch <= 26) return letter_scan(static_cast<char>('a' + ch - 1));
+  if (ch >= 0x20 && ch <= 0x7E) return PRINTABLE_SCAN[ch - 0x20];
+  return 0;
+}
+
+std::uint8_t alt_scan_code(char letter_or_digit) {
+  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(letter_or_digit)));
+  if (c >= 'a' && c <= 'z') return letter_scan(c);
+  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
+  if (c == '0') return 129;
+  return 0;
+}
+
+std::optional<std::vector<KeyEvent>> parse_key_script(std::string_view text, std::string* error) {
+  std::vector<KeyEvent> out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') continue;
+    if (c != '<') {
+      const auto ch = static_cast<std::uint8_t>(c);
+      out.push_back({ch, scan_code_for_char(ch)});
+      continue;
+    }
+    const auto close = text.find('>', i + 1);
+    if (close == std::string_view::npos) {
+      if (error) *error = "unterminated key name at offset " + std::to_string(i);
+      return std::nullopt;
+    }
+    std::string name(text.substr(i + 1, close - i - 1));
+    for (char& n : name) n = static_cast<char>(std::tolower(static_cast<unsigned char>(n)));
+    std::optional<KeyEvent> key;
+    for (const auto& entry : names()) {
+      if (entry.name == name) {
+        key = entry.key;
+        break;
+      }
+    }
+    if (!key) key = parse_raw(name);
+    if (!key) {
+      if (error) *error = "unknown key name <" + name + ">";
+      return std::nullopt;
+    }
+    out.push_back(*key);
+    i = close;
+  }
+  return out;
+}
+
+std::string key_name(KeyEvent key) {
+  // A printable character that carries its own key's scan code is written as itself.
+  if (key.ch > 0x20 && key.ch < 0x7F && key.ch != '<' && key.scan == scan_code_for_char(key.ch))
+    return std::string(1, static_cast<char>(key.ch));
+  for (const auto& entry : names())
+    if (entry.key == key) return "<" + entry.name + ">";
+  return "<k-" + std::to_string(key.ch) + "-" + std::to_string(key.scan) + ">";
+}
+
+}  // namespace zant

@@ -1,0 +1,79 @@
+#include "screen/text.h"
+
+#include <cstring>
+#include <utility>
+
+namespace zant {
+namespace {
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_control(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F;
+}
+
+// Where the quoted stretch that opens at text[open] ends (the matching quote), or npos
+// when the quote has no partner and is an ordinary character.
+std::size_t closing_quote(const std::string& text, std::size_t open) {
+  return text.find(text[open], open + 1);
+}
+
+}  // namespace
+
+std::string& clean_text(std::string& text, int flags) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_run = false;  // inside a run of white space being collapsed
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if ((flags & CT_KEEP_QUOTED) && (c == '"' || c == '\'')) {
+      const std::size_t close = closing_quote(text, i);
+      if (close != std::string::npos) {
+        out.append(text, i, close - i + 1);
+        i = close;
+        in_run = false;
+        continue;
+      }
+    }
+    if ((flags & CT_REMOVE_CONTROL) && is_control(c)) continue;
+    if (is_white(c)) {
+      if (flags & CT_REMOVE_ALL_WS) continue;
+      if (flags & CT_COLLAPSE_WS) {
+        if (!in_run) out += ' ';
+        in_run = true;
+        continue;
+      }
+      out += c;
+      continue;
+    }
+    in_run = false;
+    if ((flags & CT_TO_UPPER) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if ((flags & CT_TO_LOWER) && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    out += c;
+  }
+  // A quoted stretch begins and ends with its quote character, so trimming white space at
+  // either end never cuts into one.
+  if (flags & CT_REMOVE_TRAILING_WS) {
+    std::size_t end = out.size();
+    while (end > 0 && is_white(out[end - 1])) --end;
+    out.erase(end);
+  }
+  if (flags & CT_REMOVE_LEADING_WS) {
+    std::size_t start = 0;
+    while (start < out.size() && is_white(out[start])) ++start;
+    out.erase(0, start);
+  }
+  text = std::move(out);
+  return text;
+}
+
+char* clean_text(char* text, int flags) {
+  if (!text) return text;
+  std::string work(text);
+  clean_text(work, flags);
+  // The result is never longer than the input, so it fits in place.
+  std::memcpy(text, work.c_str(), work.size() + 1);
+  return text;
+}
+
+}  // namespace zant
