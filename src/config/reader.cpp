@@ -1,0 +1,209 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "app/heap.h"
+#include "config/config_file.h"
+#include "config/keywords.h"
+#include "screen/text.h"
+
+namespace zant {
+namespace {
+
+ConfigNotice& notice_hook() {
+  static ConfigNotice hook;
+  return hook;
+}
+
+std::vector<std::string>& pending() {
+  static std::vector<std::string> notices;
+  return notices;
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_white(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Only the letters A-Z and a-z are taken as equal in either case; the locale plays no part.
+bool keyword_matches(std::string_view line, const keyword_entry& row) {
+  if (line.size() < row.length) return false;
+  for (std::size_t i = 0; i < row.length; ++i)
+    if (fold(line[i]) != fold(row.name[i])) return false;
+  return true;
+}
+
+// One piece of the file as the reader sees it. The string stops at a NUL byte, as a C
+// line buffer would.
+void read_config_line(const std::string& piece) {
+  const std::string_view line(piece.c_str());
+  // Comments, blank lines and anything else that does not begin with a letter.
+  if (line.empty() || !is_letter(line[0])) return;
+  // Newline included: "Ab" and a newline is still a line.
+  if (line.size() < 3) return;
+  for (int row = 0; row < KEYWORD_COUNT; ++row) {
+    keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
+    if (!keyword_matches(line, entry)) continue;
+    const char after = line.size() > entry.length ? line[entry.length] : '\0';
+    // Otherwise a longer keyword with the same beginning may still take the line
+    // (Answer and AnswerBack, BBS and BBSNote).
+    if (after != ' ' && entry.type != KT_FLAG) continue;
+    if (entry.type == KT_FLAG) {
+      set_mark(row);
+    } else if (char** list = list_store(row)) {
+      add_list_entry(row, list, list_limit_message(row), line);
+    } else {
+      const std::string value = config_value(line, entry.length);
+      set_keyword_value(row, value.c_str(), R_W_CFG, R_W_CFG_VALUE_LINE);
+      set_mark(row);
+    }
+    return;
+  }
+}
+
+// The special form rows stand for groups of keywords; only set here, never cleared.
+void mark_special_rows() {
+  if (keyword_marked(KW_NEWNODELIST) || keyword_marked(KW_TBBSLIST) ||
+      keyword_marked(KW_QUICKNODELIST))
+    set_mark(ROW_NODELIST_TYPE);
+  if (keyword_marked(KW_VESTREL) || keyword_marked(KW_COLORS)) set_mark(ROW_COLORS_VESTREL);
+  if (keyword_marked(KW_TOPVIEW) || keyword_marked(KW_TASKVIEW) || keyword_marked(KW_MULTILINK))
+    set_mark(ROW_MULTITASKING);
+}
+
+bool read_whole_file(const std::string& file_name, std::string* contents) {
+  std::FILE* file = std::fopen(file_name.c_str(), "rb");
+  if (!file) return false;
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void set_config_notice(ConfigNotice notice) { notice_hook() = std::move(notice); }
+
+const std::vector<std::string>& pending_config_notices() { return pending(); }
+
+void show_pending_config_notices() {
+  if (!notice_hook()) return;
+  // The hook may itself end up giving a notice; take the queue first.
+  std::vector<std::string> notices;
+  notices.swap(pending());
+  for (const auto& text : notices) notice_hook()(text.c_str());
+}
+
+void clear_pending_config_notices() { pending().clear(); }
+
+// Shown through the hook at once when there is one, kept otherwise.
+void give_config_notice(const char* text) {
+  if (notice_hook())
+    notice_hook()(text);
+  else
+    pending().emplace_back(text);
+}
+
+std::string resolve_config_file_name(const std::string& name, bool is_default) {
+  if (!is_default || name.empty()) return name;
+  struct ::stat st{};
+  if (::lstat(name.c_str(), &st) == 0) return name;
+  namespace fs = std::filesystem;
+  const fs::path path(name);
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string base = path.filename().string();
+  std::error_code error;
+  std::string found;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const std::string candidate = it->path().filename().string();
+    if (!equal_ignoring_case(candidate, base)) continue;
+    std::error_code type_error;
+    if (fs::is_directory(it->path(), type_error)) continue;
+    // Several spellings (BINKLEY.CFG and Binkley.cfg): the same one every time.
+    if (found.empty() || candidate < found) found = candidate;
+  }
+  if (found.empty()) return name;
+  return path.has_parent_path() ? (path.parent_path() / found).string() : found;
+}
+
+std::string config_value(std::string_view line, std::size_t length) {
+  std::size_t pos = std::min(length, line.size());
+  // All the white space goes, however much there is: the value is what follows it.
+  while (pos < line.size() && is_white(line[pos])) ++pos;
+  std::string_view rest = line.substr(pos);
+  const std::size_t semicolon = rest.find(';');
+  if (semicolon != std::string_view::npos) return std::string(rest.substr(0, semicolon));
+  std::string value(rest);
+  clean_text(value, CT_REMOVE_CONTROL | CT_REMOVE_TRAILING_WS);
+  return value;
+}
+
+void add_list_entry(int row, char** list, const char* message, std::string_view line) {
+  if (row < 0 || row >= KEYWORD_COUNT || !list) return;
+  keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
+  int index = 0;
+  if (!entry.value) {
+    entry.value = static_cast<char*>(checked_realloc(R_W_CFG, R_W_CFG_LIST_COUNT_LINE, nullptr, 5));
+  } else {
+    const long last = std::strtol(entry.value, nullptr, 10);
+    if (last >= LIST_MAX - 1) {
+      // Lost, as the message says; the operator sees it once the screen is there.
+      if (message) pending().emplace_back(message);
+      return;
+    }
+    index = last < 0 ? 0 : static_cast<int>(last) + 1;
+  }
+  const std::string value = config_value(line, entry.length);
+  list[index] = static_cast<char*>(
+      checked_realloc(R_W_CFG, R_W_CFG_LIST_ENTRY_LINE, list[index], value.size() + 1));
+  std::memcpy(list[index], value.c_str(), value.size() + 1);
+  std::snprintf(entry.value, 5, "%d", index);
+  set_mark(row);
+}
+
+bool read_config(const std::string& file_name) {
+  std::string contents;
+  if (!read_whole_file(file_name, &contents)) {
+    std::fputs("could not find config file\n", stdout);
+    std::fflush(stdout);
+    return false;
+  }
+  // Text mode: a CR LF pair is one newline, before the piece is counted, so a CR can never
+  // be left at the end of one piece with its LF starting the next.
+  std::string piece;
+  std::size_t pos = 0;
+  while (pos < contents.size()) {
+    piece.clear();
+    while (pos < contents.size() && piece.size() < CONFIG_LINE_PIECE) {
+      char c = contents[pos++];
+      if (c == '\r' && pos < contents.size() && contents[pos] == '\n') {
+        c = '\n';
+        ++pos;
+      }
+      piece.push_back(c);
+      if (c == '\n') break;
+    }
+    read_config_line(piece);
+  }
+  mark_special_rows();
+  return true;
+}
+
+}  // namespace zant

@@ -1,0 +1,10 @@
+# Configuration store: keyword table, reader, writer and the save through the disk seam.
+add_executable(config_tests
+  tests/config/keywords_test.cpp
+  tests/config/reader_test.cpp
+  tests/config/save_test.cpp
+  tests/config/writer_test.cpp
+)
+target_link_libraries(config_tests PRIVATE zant_config GTest::gtest_main)
+target_include_directories(config_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/config)
+gtest_discover_tests(config_tests)

@@ -1,0 +1,250 @@
+#include <string>
+#include <vector>
+
+#include "config_fixture.h"
+
+namespace zant::test {
+namespace {
+
+using ConfigReader = ConfigTest;
+
+struct RowExpect {
+  int row;
+  const char* value;  // null: the row has no value (flags, special rows)
+};
+
+struct ListExpect {
+  int row;
+  std::vector<std::string> entries;
+};
+
+struct ReaderCase {
+  const char* name;
+  std::string file;
+  std::vector<RowExpect> rows;  // every marked row that is not a list
+  std::vector<ListExpect> lists;
+};
+
+const std::string LONG_X(247, 'x');
+const std::string LONG_Z(41, 'z');
+const std::string LONG_V(249, 'v');
+
+const ReaderCase READER_CASES[] = {
+    {"value after one blank", "Hold c:\\out\r\n", {{KW_HOLD, "c:\\out"}}, {}},
+    {"keyword in any case", "hold a\nSYSOP Jo Bloggs\n", {{KW_HOLD, "a"}, {KW_SYSOP, "Jo Bloggs"}}, {}},
+    {"blanks before a comment stay", "Hold  c:\\out   ; comment\r\n", {{KW_HOLD, "c:\\out   "}}, {}},
+    {"text up to the semicolon is kept as it stands", "System My\tBBS;x\n", {{KW_SYSTEM, "My\tBBS"}}, {}},
+    {"semicolon right away gives an empty value", "Hold ;\n", {{KW_HOLD, ""}}, {}},
+    {"blanks only give an empty value", "Hold     \n", {{KW_HOLD, ""}}, {}},
+    {"keyword alone is no value line", "Hold\nSysop", {}, {}},
+    {"tab-separated value is dropped", "Hold\tc:\\out\n", {}, {}},
+    {"white space after the blank is skipped", "Hold \t \v x y\n", {{KW_HOLD, "x y"}}, {}},
+    {"long white space before the value", "Hold" + std::string(100, ' ') + "x\n", {{KW_HOLD, "x"}}, {}},
+    {"control characters inside the value go", "System My\tB\x01" "BS \x7f \n", {{KW_SYSTEM, "MyBBS"}}, {}},
+    {"code page 437 letters stay", "Sysop J\x81rgen \x8e\n", {{KW_SYSOP, "J\x81rgen \x8e"}}, {}},
+    {"flag matches whatever follows", "NoZonesXYZ\n", {{KW_NOZONES, nullptr}}, {}},
+    {"flag with a tab and text", "gong\tloud\nFTS-0001 yes\n", {{KW_GONG, nullptr}, {KW_FTS_0001, nullptr}}, {}},
+    {"Answer is not AnswerBack", "Answer ATA|\n", {{KW_ANSWER, "ATA|"}}, {}},
+    {"AnswerBack leaves Answer alone", "AnswerBack Hello there\n", {{KW_ANSWERBACK, "Hello there"}}, {}},
+    {"BBS and BBSNote", "BBSNote Wait...\nBBS Spawn\n", {{KW_BBS, "Spawn"}, {KW_BBSNOTE, "Wait..."}}, {}},
+    {"unknown and half keywords are dropped", "Foo bar\nHoldX y\nEND x\nnone x\nMulti-tasking\n", {}, {}},
+    {"lines that do not begin with a letter", "; Hold a\n Hold b\n\tHold c\n1Hold d\n%Gong\n\n", {}, {}},
+    {"empty file", "", {}, {}},
+    {"comments only", "; BinkleyTerm configuration\r\n;\r\n% old\r\n", {}, {}},
+    {"the later of two values wins", "Hold a\nHold b\n", {{KW_HOLD, "b"}}, {}},
+    {"last line without a newline", "Gong\nHold x", {{KW_GONG, nullptr}, {KW_HOLD, "x"}}, {}},
+    {"a NUL byte ends the line's text", std::string("Hold ab\0cd\nGong\n", 16), {{KW_HOLD, "ab"}, {KW_GONG, nullptr}}, {}},
+    {"a lone CR inside a value goes", "Hold a\rb\r\n", {{KW_HOLD, "ab"}}, {}},
+    {"special rows follow their keywords",
+     "TaskView\nQuickNodeList\nColors 112 9 10 11 14 12 120 7\n",
+     {{KW_COLORS, "112 9 10 11 14 12 120 7"}, {KW_QUICKNODELIST, nullptr}, {KW_TASKVIEW, nullptr},
+      {ROW_MULTITASKING, nullptr}, {ROW_NODELIST_TYPE, nullptr}, {ROW_COLORS_VESTREL, nullptr}},
+     {}},
+    {"Vestrel, MultiLink and TBBSList mark the special rows too", "Vestrel\nMultiLink\nTBBSList\n",
+     {{KW_VESTREL, nullptr}, {KW_MULTILINK, nullptr}, {KW_TBBSLIST, nullptr},
+      {ROW_MULTITASKING, nullptr}, {ROW_NODELIST_TYPE, nullptr}, {ROW_COLORS_VESTREL, nullptr}},
+     {}},
+    {"list entries in file order", "Address 2:250/1\nDial 1-612- /\nAddress 2:250/1.5 ; point\nAddress  1:234/5\n",
+     {}, {{KW_ADDRESS, {"2:250/1", "2:250/1.5 ", "1:234/5"}}, {KW_DIAL, {"1-612- /"}}}},
+    {"list keyword with a tab is dropped", "Include\tfoo.cfg\n", {}, {}},
+    {"list entry may be empty", "Shell \n", {}, {{KW_SHELL, {""}}}},
+    // 254 characters are one piece; the rest of the line is read as the next line.
+    {"line of 301 characters is read in two pieces", "System " + LONG_X + "Hold " + LONG_Z + "\n",
+     {{KW_SYSTEM, LONG_X.c_str()}, {KW_HOLD, LONG_Z.c_str()}}, {}},
+    {"rest of a long line that is no keyword is dropped", "System " + LONG_X + "  more text\n",
+     {{KW_SYSTEM, LONG_X.c_str()}}, {}},
+    {"CR LF right at the end of a full piece", "Hold " + LONG_V + "\r\nGong\r\n",
+     {{KW_HOLD, LONG_V.c_str()}, {KW_GONG, nullptr}}, {}},
+    {"CR LF as the last character of a piece", "Hold " + LONG_V.substr(1) + "\r\nGong\r\n",
+     {{KW_HOLD, LONG_V.c_str() + 1}, {KW_GONG, nullptr}}, {}},
+    {"one character past a full piece is too short a line", "Sysop " + LONG_V + "\r\nGong\r\n",
+     {{KW_SYSOP, LONG_V.c_str() + 1}, {KW_GONG, nullptr}}, {}},
+};
+
+TEST_F(ConfigReader, ReadsEachCaseIntoItsRows) {
+  for (const auto& c : READER_CASES) {
+    SCOPED_TRACE(c.name);
+    reset();
+    read_text(c.file);
+    std::set<int> expected_marks;
+    for (const auto& r : c.rows) {
+      expected_marks.insert(r.row);
+      const char* value = keyword_table[static_cast<std::size_t>(r.row)].value;
+      if (r.value) {
+        ASSERT_NE(value, nullptr) << keyword_text(r.row);
+        EXPECT_EQ(std::string(value), r.value) << keyword_text(r.row);
+      } else {
+        EXPECT_EQ(value, nullptr) << keyword_text(r.row);
+      }
+    }
+    for (const auto& l : c.lists) {
+      expected_marks.insert(l.row);
+      EXPECT_EQ(entries(l.row), l.entries) << keyword_text(l.row);
+      ASSERT_NE(keyword_table[static_cast<std::size_t>(l.row)].value, nullptr);
+      EXPECT_EQ(std::string(keyword_table[static_cast<std::size_t>(l.row)].value),
+                std::to_string(l.entries.size() - 1));
+    }
+    EXPECT_EQ(marked_rows(), expected_marks);
+    // Rows nobody named keep no value, lists no entries.
+    for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
+      if (!expected_marks.count(row)) {
+        EXPECT_EQ(keyword_table[static_cast<std::size_t>(row)].value, nullptr) << keyword_text(row);
+      }
+    }
+    EXPECT_TRUE(pending_config_notices().empty());
+  }
+}
+
+TEST_F(ConfigReader, CrLfAndLfFilesGiveTheSameTable) {
+  const std::string lf =
+      "; node\nAddress 2:250/1\nAddress 2:250/2\nHold outbound/ ; here\nGong\nSystem The Board\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  read_text(lf);
+  const std::string from_lf = config_text();
+  const auto marks_lf = marked_rows();
+  reset();
+  read_text(crlf);
+  EXPECT_EQ(config_text(), from_lf);
+  EXPECT_EQ(marked_rows(), marks_lf);
+  EXPECT_STREQ(keyword_table[KW_HOLD].value, "outbound/ ");
+  EXPECT_STREQ(keyword_table[KW_SYSTEM].value, "The Board");
+}
+
+TEST_F(ConfigReader, TwelveDialLinesKeepTenAndQueueTwoMessages) {
+  std::string file;
+  for (int i = 0; i < 12; ++i) file += "Dial " + std::to_string(i) + "-\n";
+  read_text(file);
+  const auto dials = entries(KW_DIAL);
+  ASSERT_EQ(dials.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(dials[static_cast<std::size_t>(i)], std::to_string(i) + "-");
+  EXPECT_STREQ(keyword_table[KW_DIAL].value, "9");
+  const std::string message =
+      "You have to many DIAL's. Move perminate ones to your nodelist compiler..";
+  EXPECT_EQ(pending_config_notices(), (std::vector<std::string>{message, message}));
+
+  // Once the screen is there the program shows them, one after the other.
+  collect_notices();
+  show_pending_config_notices();
+  EXPECT_EQ(shown_, (std::vector<std::string>{message, message}));
+  EXPECT_TRUE(pending_config_notices().empty());
+}
+
+TEST_F(ConfigReader, EachListHasItsOwnLimitMessageShownInFileOrder) {
+  struct Limit {
+    const char* keyword;
+    const char* message;
+  };
+  static const Limit limits[] = {
+      {"Macro", "Your Config file has to many Macro's defined. Only 10 allowed. We will use the first 10. "},
+      {"Dial", "You have to many DIAL's. Move perminate ones to your nodelist compiler.."},
+      {"Shell", "Your config file has to many Shells defined. Only 10 allowed.  We will use the first 10. "},
+      {"Protocol", "Presently I can only handle ten external protocols. we will use the first ten assigned.."},
+      {"Application", "Your config file contains more then 10 Applications entrys. Only first ten will be used. "},
+      {"Address", "Your config file contains more then ten Address's. Only the first ten will be saved.. "},
+      {"Include", "Your config file contains more then ten Include's. Only the first ten will be saved... "},
+      {"ModemTrans", "Your config file contains more then ten Modemtrans's. Only the first ten will be saved... "},
+      {"ExtrnMail", "Your config file contains more then ten ExtrnMail's. Only the first ten will be saved... "},
+  };
+  std::string file;
+  std::vector<std::string> expected;
+  for (const auto& limit : limits) {
+    for (int i = 0; i < 11; ++i) file += std::string(limit.keyword) + " e" + std::to_string(i) + "\n";
+    expected.emplace_back(limit.message);
+  }
+  read_text(file);
+  EXPECT_EQ(pending_config_notices(), expected);
+}
+
+TEST_F(ConfigReader, MissingFileSaysSoAndLeavesTheTableEmpty) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(read_config(dir_.file("no-such.cfg")));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "could not find config file\n");
+  EXPECT_TRUE(marked_rows().empty());
+}
+
+TEST_F(ConfigReader, DirectoryInsteadOfFileCountsAsMissing) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(read_config(dir_.path()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "could not find config file\n");
+}
+
+TEST(ConfigValue, SkipsWhiteSpaceAndCleansOrCutsAtSemicolon) {
+  struct Case {
+    const char* line;
+    std::size_t length;
+    const char* value;
+  };
+  static const Case cases[] = {
+      {"Hold c:\\out\n", 4, "c:\\out"},
+      {"Hold  c:\\out   ; comment\n", 4, "c:\\out   "},
+      {"Hold ;\n", 4, ""},
+      {"Hold   \n", 4, ""},
+      {"Hold", 4, ""},
+      {"Init ATZ|  ;x;y\n", 4, "ATZ|  "},
+      {"Init A\tT Z \t\n", 4, "AT Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(config_value(c.line, c.length), c.value);
+  }
+}
+
+TEST_F(ConfigReader, DefaultNameFindsTheFileInAnotherCase) {
+  dir_.write("BINKLEY.CFG", "Hold OUT/\r\n");
+  const std::string lower = dir_.file("binkley.cfg");
+  const std::string resolved = resolve_config_file_name(lower, true);
+  EXPECT_EQ(resolved, dir_.file("BINKLEY.CFG"));
+  // A name the operator gave is taken as it stands.
+  EXPECT_EQ(resolve_config_file_name(lower, false), lower);
+
+  ASSERT_TRUE(read_config(resolved));
+  EXPECT_STREQ(keyword_table[KW_HOLD].value, "OUT/");
+  set_keyword_value(KW_HOLD, "outbound/", "pickfile", 192);
+  ASSERT_TRUE(write_config(resolved));
+  EXPECT_EQ(dir_.read("BINKLEY.CFG"), "Hold outbound/\r\n");
+  EXPECT_FALSE(dir_.exists("binkley.cfg"));
+}
+
+TEST_F(ConfigReader, DefaultNameKeepsAnExactFileOrANewName) {
+  const std::string lower = dir_.file("binkley.cfg");
+  EXPECT_EQ(resolve_config_file_name(lower, true), lower);  // nothing there: created later
+  dir_.write("binkley.cfg", "");
+  dir_.write("BINKLEY.CFG", "");
+  EXPECT_EQ(resolve_config_file_name(lower, true), lower);
+  std::filesystem::create_directory(dir_.file("Binkley.Cfg"));
+  std::filesystem::remove(lower);
+  EXPECT_EQ(resolve_config_file_name(lower, true), dir_.file("BINKLEY.CFG"));
+}
+
+TEST_F(ConfigReader, DefaultNameInTheCurrentDirectory) {
+  dir_.write("Binkley.Cfg", "Gong\n");
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  const std::string resolved = resolve_config_file_name(DEFAULT_CONFIG_FILE_NAME, true);
+  std::filesystem::current_path(here);
+  EXPECT_EQ(resolved, "Binkley.Cfg");
+}
+
+}  // namespace
+}  // namespace zant::test

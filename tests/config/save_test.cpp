@@ -1,0 +1,253 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "config_fixture.h"
+#include "screen/exit.h"
+
+namespace zant::test {
+namespace {
+
+// The real disk, except that one chosen call fails with a chosen error.
+class FaultyDisk : public RealDiskInterface {
+ public:
+  std::string fail;      // name of the call to fail
+  int error = EIO;
+  bool short_write = false;  // the failing write first writes half of what it was given
+  std::string temp_path;     // the last temporary file made
+  std::function<void()> during_fsync;
+
+  int create_temp(const std::string& directory, const std::string& prefix, std::string* path,
+                  int* fd) override {
+    if (fail == "create_temp") return error;
+    const int rc = RealDiskInterface::create_temp(directory, prefix, path, fd);
+    if (rc == 0) temp_path = *path;
+    return rc;
+  }
+  int open_truncate(const std::string& path, int* fd) override {
+    return fail == "open_truncate" ? error : RealDiskInterface::open_truncate(path, fd);
+  }
+  int write(int fd, const char* data, std::size_t size, std::size_t* written) override {
+    if (fail == "write") {
+      if (short_write && size > 1) {
+        short_write = false;
+        return RealDiskInterface::write(fd, data, size / 2, written);
+      }
+      *written = 0;
+      return error;
+    }
+    if (fail == "write_nothing") {
+      *written = 0;
+      return 0;
+    }
+    return RealDiskInterface::write(fd, data, size, written);
+  }
+  int fsync(int fd) override {
+    if (during_fsync) during_fsync();
+    return fail == "fsync" ? error : RealDiskInterface::fsync(fd);
+  }
+  int close(int fd) override {
+    const int rc = RealDiskInterface::close(fd);
+    return fail == "close" ? error : rc;
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return fail == "rename" ? error : RealDiskInterface::rename(from, to);
+  }
+  int link(const std::string& from, const std::string& to) override {
+    return fail == "link" || fail == "backup" ? error : RealDiskInterface::link(from, to);
+  }
+  int read_file(const std::string& path, std::string* contents) override {
+    return fail == "backup" ? error : RealDiskInterface::read_file(path, contents);
+  }
+};
+
+class ConfigSave : public ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    dir_.write("binkley.cfg", OLD);
+    dir_.write("binkley.cfg.bak", OLDER);
+    read_text("Hold outbound/\nGong\n");
+    ::unlink(dir_.file("in.cfg").c_str());
+    set_config_disk(&disk_);
+    collect_notices();
+  }
+
+  std::string cfg() const { return dir_.file("binkley.cfg"); }
+  ino_t inode(const std::string& name) const {
+    struct ::stat st{};
+    ::stat(dir_.file(name).c_str(), &st);
+    return st.st_ino;
+  }
+  mode_t mode(const std::string& name) const {
+    struct ::stat st{};
+    ::stat(dir_.file(name).c_str(), &st);
+    return st.st_mode & 07777;
+  }
+
+  static constexpr const char* OLD = "; the old file\r\nHold old/\r\n";
+  static constexpr const char* OLDER = "Hold older/\r\n";
+  static constexpr const char* NEW = "Gong\r\nHold outbound/\r\n";
+  FaultyDisk disk_;
+};
+
+TEST_F(ConfigSave, ReplacesTheFileAndKeepsThePreviousAsBak) {
+  const ino_t old_inode = inode("binkley.cfg");
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), NEW);
+  EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLD);
+  EXPECT_EQ(inode("binkley.cfg.bak"), old_inode);  // a hard link, no copy
+  EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ConfigSave, FailuresLeaveTheOldFileAsItWas) {
+  struct Fault {
+    const char* call;
+    int error;
+    bool short_write;
+    const char* bak;  // what binkley.cfg.bak holds afterwards
+  };
+  static const Fault faults[] = {
+      {"create_temp", EIO, false, OLDER},  {"create_temp", ENOSPC, false, OLDER},
+      {"write", ENOSPC, false, OLDER},     {"write", EIO, true, OLDER},
+      {"write_nothing", 0, false, OLDER},  {"fsync", EIO, false, OLDER},
+      {"close", EDQUOT, false, OLDER},     {"rename", EXDEV, false, OLD},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(std::string(fault.call) + " " + std::to_string(fault.error));
+    dir_.write("binkley.cfg", OLD);
+    dir_.write("binkley.cfg.bak", OLDER);
+    shown_.clear();
+    disk_.fail = fault.call;
+    disk_.error = fault.error;
+    disk_.short_write = fault.short_write;
+    EXPECT_FALSE(write_config(cfg()));
+    EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+    EXPECT_EQ(dir_.read("binkley.cfg.bak"), fault.bak);
+    EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
+    EXPECT_EQ(shown_, std::vector<std::string>{"bad file"});
+  }
+}
+
+TEST_F(ConfigSave, FailureWithoutAHookStaysPending) {
+  set_config_notice(nullptr);
+  disk_.fail = "rename";
+  EXPECT_FALSE(write_config(cfg()));
+  EXPECT_EQ(pending_config_notices(), std::vector<std::string>{"bad file"});
+}
+
+TEST_F(ConfigSave, BackupIsCopiedWhereNoLinkCanBeMade) {
+  disk_.fail = "link";
+  disk_.error = EPERM;
+  const ino_t old_inode = inode("binkley.cfg");
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), NEW);
+  EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLD);
+  EXPECT_NE(inode("binkley.cfg.bak"), old_inode);
+}
+
+TEST_F(ConfigSave, FailedBackupDoesNotStopTheSave) {
+  disk_.fail = "backup";
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), NEW);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ConfigSave, NewFileGetsNoBackupAndTheUsualPermissions) {
+  const mode_t mask = ::umask(027);
+  const std::string fresh = dir_.file("fresh.cfg");
+  const bool ok = write_config(fresh);
+  ::umask(mask);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(dir_.read("fresh.cfg"), NEW);
+  EXPECT_FALSE(dir_.exists("fresh.cfg.bak"));
+  EXPECT_EQ(mode("fresh.cfg"), 0640u);
+}
+
+TEST_F(ConfigSave, PermissionsAreKept) {
+  ASSERT_EQ(::chmod(cfg().c_str(), 0604), 0);
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(mode("binkley.cfg"), 0604u);
+}
+
+TEST_F(ConfigSave, OwnerAndGroupAreKeptWherePermitted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+  ASSERT_EQ(::chown(cfg().c_str(), 1234, 5678), 0);
+  EXPECT_TRUE(write_config(cfg()));
+  struct ::stat st{};
+  ::stat(cfg().c_str(), &st);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+}
+
+TEST_F(ConfigSave, SymbolicLinkIsFollowedAndKept) {
+  std::filesystem::create_directory(dir_.file("real"));
+  dir_.write("real/binkley.cfg", OLD);
+  ::unlink(cfg().c_str());
+  ASSERT_EQ(::symlink("real/binkley.cfg", cfg().c_str()), 0);
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(std::filesystem::read_symlink(cfg()).string(), "real/binkley.cfg");
+  EXPECT_EQ(dir_.read("real/binkley.cfg"), NEW);
+  EXPECT_EQ(dir_.read("real/binkley.cfg.bak"), OLD);
+  EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak", "real"}));
+}
+
+TEST_F(ConfigSave, SymbolicLinkLoopIsABadFile) {
+  ::unlink(cfg().c_str());
+  ASSERT_EQ(::symlink("binkley.cfg", cfg().c_str()), 0);
+  EXPECT_FALSE(write_config(cfg()));
+  EXPECT_EQ(shown_, std::vector<std::string>{"bad file"});
+}
+
+TEST_F(ConfigSave, DirectoryInTheWayIsABadFile) {
+  std::filesystem::create_directory(dir_.file("dir.cfg"));
+  EXPECT_FALSE(write_config(dir_.file("dir.cfg")));
+  EXPECT_FALSE(write_config(dir_.file("missing/binkley.cfg")));
+  EXPECT_EQ(shown_, (std::vector<std::string>{"bad file", "bad file"}));
+}
+
+// A directory that takes no new file, with the file itself writable: the DOS way.
+TEST_F(ConfigSave, ClosedDirectoryRewritesTheFileInPlace) {
+  disk_.fail = "create_temp";
+  disk_.error = EACCES;
+  const ino_t old_inode = inode("binkley.cfg");
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), NEW);
+  EXPECT_EQ(inode("binkley.cfg"), old_inode);
+  EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLD);  // copied into the .bak that was there
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ConfigSave, InPlaceRewriteReportsAFailedWrite) {
+  struct InPlaceFullDisk : FaultyDisk {
+    int write(int, const char*, std::size_t, std::size_t* written) override {
+      *written = 0;
+      return ENOSPC;
+    }
+  } disk;
+  disk.fail = "create_temp";
+  disk.error = EACCES;
+  set_config_disk(&disk);
+  EXPECT_FALSE(write_config(cfg()));
+  EXPECT_EQ(shown_, std::vector<std::string>{"bad file"});
+}
+
+TEST_F(ConfigSave, TemporaryFileGoesOnAFatalExit) {
+  bool existed = false;
+  bool gone = false;
+  disk_.during_fsync = [&] {
+    existed = ::access(disk_.temp_path.c_str(), F_OK) == 0;
+    run_exit_hooks();  // what a fatal end runs
+    gone = ::access(disk_.temp_path.c_str(), F_OK) != 0;
+  };
+  write_config(cfg());
+  EXPECT_TRUE(existed);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+}
+
+}  // namespace
+}  // namespace zant::test
