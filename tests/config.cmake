@@ -1,5 +1,6 @@
 # Configuration store: keyword table, reader, writer and the save through the disk seam.
 add_executable(config_tests
+  tests/config/demo_test.cpp
   tests/config/keywords_test.cpp
   tests/config/reader_test.cpp
   tests/config/save_test.cpp
@@ -7,4 +8,5 @@ add_executable(config_tests
 )
 target_link_libraries(config_tests PRIVATE zant_config GTest::gtest_main)
 target_include_directories(config_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/config)
+target_compile_definitions(config_tests PRIVATE ZANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(config_tests)
