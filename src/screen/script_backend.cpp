@@ -11,8 +11,8 @@ namespace zant {
 
 namespace {
 
-// Ctrl-C as the keyboard delivers it.
-constexpr KeyEvent CTRL_C{3, 46};
+// Ctrl-C as the keyboard delivers it (character 3, whatever the scan code).
+constexpr std::uint8_t CTRL_C = 3;
 
 bool write_file(const std::string& path, const std::string& text, std::string* error) {
   if (path.empty()) return true;
@@ -64,6 +64,7 @@ void ScriptBackend::set_outputs(std::string screen_path, std::string attrs_path,
   attrs_path_ = std::move(attrs_path);
   frames_path_ = std::move(frames_path);
   written_ = false;
+  keep_all_ = !frames_path_.empty();
   if (!hook_) {
     hook_ = add_exit_hook([this] {
       hook_ = 0;
@@ -83,27 +84,30 @@ bool ScriptBackend::write_outputs(std::string* error) {
 }
 
 void ScriptBackend::present(const ScreenImage& screen, const CursorState& cursor) {
+  if (!keep_all_) frames_.clear();
   frames_.push_back(Frame{screen, cursor, Frame::Then::Nothing, {}});
 }
 
 bool ScriptBackend::next_key(KeyEvent& key) {
   if (frames_.empty()) present(physical_screen(), physical_cursor());
-  last_wait_ = static_cast<int>(frames_.size()) - 1;
   Frame& frame = frames_.back();
+  waited_ = true;
   if (next_ >= keys_.size()) {
     frame.then = Frame::Then::ScriptEnd;
+    last_wait_ = frame;
     return false;
   }
   key = keys_[next_++];
   frame.then = Frame::Then::Key;
   frame.key = key;
+  last_wait_ = frame;
   // With break checking on, Ctrl-C ends the program the way the terminal does.
-  if (break_checking_ && key == CTRL_C) program_exit(EXIT_INTERRUPTED);
+  if (break_checking_ && key.ch == CTRL_C) program_exit(EXIT_INTERRUPTED);
   return true;
 }
 
 const ScreenImage& ScriptBackend::last_wait_screen() const {
-  if (last_wait_ >= 0) return frames_[static_cast<std::size_t>(last_wait_)].screen;
+  if (waited_) return last_wait_.screen;
   if (!frames_.empty()) return frames_.back().screen;
   return physical_screen();
 }

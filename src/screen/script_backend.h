@@ -34,7 +34,9 @@ class ScriptBackend : public Backend {
   static std::unique_ptr<ScriptBackend> load(const std::string& path, std::string* error);
 
   // Files written when the program ends, however it ends (an exit hook, and the
-  // destructor for a normal return); an empty path writes nothing of that form.
+  // destructor for a normal return); an empty path writes nothing of that form. Without
+  // a frames path only the frames the other outputs need are kept, so a long script
+  // does not hold every screen it ever showed.
   void set_outputs(std::string screen_path, std::string attrs_path, std::string frames_path);
   // Writes the outputs now (only once); false and error set when a file cannot be written.
   bool write_outputs(std::string* error = nullptr);
@@ -61,6 +63,7 @@ class ScriptBackend : public Backend {
   static std::string format_screen(const ScreenImage& screen);
   static std::string format_attrs(const ScreenImage& screen);
 
+  // Every frame shown so far (only the latest after set_outputs without a frames path).
   const std::vector<Frame>& frames() const { return frames_; }
   int beeps() const { return beeps_; }
   std::size_t keys_left() const { return keys_.size() - next_; }
@@ -69,7 +72,9 @@ class ScriptBackend : public Backend {
   std::vector<KeyEvent> keys_;
   std::size_t next_ = 0;
   std::vector<Frame> frames_;
-  int last_wait_ = -1;  // index of the frame shown at the last key wait
+  bool keep_all_ = true;
+  bool waited_ = false;
+  Frame last_wait_{};  // the frame shown at the last key wait
   int beeps_ = 0;
   bool break_checking_ = false;
   std::string screen_path_, attrs_path_, frames_path_;

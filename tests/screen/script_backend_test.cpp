@@ -123,6 +123,21 @@ TEST_F(ScriptBackendTest, OutputsAreWrittenByTheExitHooks) {
   set_backend(nullptr);
 }
 
+TEST_F(ScriptBackendTest, WithoutFramesOutputOnlyTheNeededFramesAreKept) {
+  auto backend = ScriptBackend::from_text("ab", nullptr);
+  backend->set_outputs(::testing::TempDir() + "sb_keep_screen", "", "");
+  set_backend(backend.get());
+  screen_write(0, 0, 0, 79, "one", 0, 7, 0, 0);
+  key_read(nullptr);
+  screen_write(0, 0, 0, 79, "two", 0, 7, 0, 0);
+  key_read(nullptr);
+  screen_write(0, 0, 0, 79, "three", 0, 7, 0, 0);
+  screen_present();
+  EXPECT_EQ(backend->frames().size(), 1u);
+  EXPECT_EQ(lines_of(backend->screen_text())[0], "two");
+  set_backend(nullptr);
+}
+
 TEST(ScriptBackendDeathTest, RunningOutOfKeysWritesTheOutputsAndEndsWithStatus4) {
   const std::string screen = ::testing::TempDir() + "sb_exhausted_screen";
   std::remove(screen.c_str());
