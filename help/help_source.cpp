@@ -146,7 +146,8 @@ class Compiler {
       error(line, "expected 'name: value' (or '---' to start the text)");
       return;
     }
-    const std::string key = lower(trim(text.substr(0, colon)));
+    const std::string written(trim(text.substr(0, colon)));
+    const std::string key = lower(written);
     const std::string_view value = trim(text.substr(colon + 1));
     bool ok = true;
     if (key == "title") {
@@ -179,10 +180,10 @@ class Compiler {
     } else if (key == "border") {
       ok = border(value, &s.border);
     } else {
-      error(line, "unknown setting '" + key + "'");
+      error(line, "unknown setting '" + written + "'");
       return;
     }
-    if (!ok) error(line, "bad value for '" + key + "': " + std::string(value));
+    if (!ok) error(line, "bad value for '" + written + "': " + std::string(value));
   }
 
   // single, double, none, style 0-15, char X (one character of code page 437).
