@@ -1,0 +1,19 @@
+# The terminal backend: the only code that talks to a real terminal (through ncursesw's
+# terminfo), plus its two pure helpers, the key decoder and the colour mapping.
+set(CURSES_NEED_WIDE TRUE)
+set(CURSES_NEED_NCURSES TRUE)
+find_package(Curses REQUIRED)
+
+add_library(zant_term STATIC
+  src/screen/curses_backend.cpp
+  src/screen/term_colors.cpp
+  src/screen/term_input.cpp
+)
+target_include_directories(zant_term PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(zant_term PRIVATE ${CURSES_INCLUDE_DIRS})
+target_compile_options(zant_term PRIVATE ${CURSES_CFLAGS})
+target_link_libraries(zant_term PUBLIC zant_screen PRIVATE ${CURSES_LIBRARIES})
+
+# The benchmark's paint driver (bench/README.md); built with or without the tests.
+add_executable(zant_paint_bench bench/paint_bench.cpp)
+target_link_libraries(zant_paint_bench PRIVATE zant_term zant_screen)
