@@ -33,6 +33,11 @@ bool is_white(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+bool is_control(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 32 || code == 127;
+}
+
 // Only the letters A-Z and a-z are taken as equal in either case; the locale plays no part.
 bool keyword_matches(std::string_view line, const keyword_entry& row) {
   if (line.size() < row.length) return false;
@@ -145,8 +150,9 @@ std::string resolve_config_file_name(const std::string& name, bool is_default) {
 
 std::string config_value(std::string_view line, std::size_t length) {
   std::size_t pos = std::min(length, line.size());
-  // All the white space goes, however much there is: the value is what follows it.
-  while (pos < line.size() && is_white(line[pos])) ++pos;
+  // All the white space goes, however much there is, and so do control characters mixed
+  // into it: a value never begins with either, so a saved value reads back as itself.
+  while (pos < line.size() && (is_white(line[pos]) || is_control(line[pos]))) ++pos;
   std::string_view rest = line.substr(pos);
   const std::size_t semicolon = rest.find(';');
   if (semicolon != std::string_view::npos) return std::string(rest.substr(0, semicolon));

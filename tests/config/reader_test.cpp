@@ -40,6 +40,8 @@ const ReaderCase READER_CASES[] = {
     {"tab-separated value is dropped", "Hold\tc:\\out\n", {}, {}},
     {"white space after the blank is skipped", "Hold \t \v x y\n", {{KW_HOLD, "x y"}}, {}},
     {"long white space before the value", "Hold" + std::string(100, ' ') + "x\n", {{KW_HOLD, "x"}}, {}},
+    {"control characters before the value go with the blanks", "Hold \x01 o ; x\nSysop \x02 Jo\n",
+     {{KW_HOLD, "o "}, {KW_SYSOP, "Jo"}}, {}},
     {"control characters inside the value go", "System My\tB\x01" "BS \x7f \n", {{KW_SYSTEM, "MyBBS"}}, {}},
     {"code page 437 letters stay", "Sysop J\x81rgen \x8e\n", {{KW_SYSOP, "J\x81rgen \x8e"}}, {}},
     {"flag matches whatever follows", "NoZonesXYZ\n", {{KW_NOZONES, nullptr}}, {}},
