@@ -23,7 +23,9 @@ class Backend {
   virtual void set_break_checking(bool /*on*/) {}
 };
 
-// The backend in use; null until start-up chooses one (the kit then draws to memory only).
+// The backend in use; null until start-up chooses one (the kit then draws to memory only,
+// and key_read ends the program with status 4). set_backend tells the new backend the
+// kit's Ctrl-Break checking flag (break_check_set).
 Backend* current_backend();
 void set_backend(Backend* backend);
 

@@ -57,10 +57,12 @@ std::uint8_t alt_scan_code(char letter_or_digit);
 
 // Parses a key script: named keys in angle brackets, every other byte one printable key.
 // Line ends are ignored so scripts may be split over lines; <lt> types '<' and <space> a blank.
+// Names are read without regard to case. A key without a name is <k-CH-SCAN> (decimal).
 // Returns nullopt and sets error on an unknown name.
 std::optional<std::vector<KeyEvent>> parse_key_script(std::string_view text, std::string* error = nullptr);
 
-// One key in the notation: a name in angle brackets, or the printable character itself.
+// One key in the notation: a name in angle brackets, or the printable character itself
+// when it carries its own key's scan code; parse_key_script(key_name(k)) gives back k.
 std::string key_name(KeyEvent key);
 
 }  // namespace zant

@@ -40,6 +40,8 @@ void cursor_move(int row, int col);  // clamped to the screen
 void cursor_shape_set(int start, int end);
 void cursor_hide(bool hidden);
 
+// Writes ch count times from the hardware cursor on (across rows, up to the screen's
+// end); the cursor stays. fg or bg -1 keeps that half of each cell's colour.
 void screen_put_char(int fg, int bg, std::uint8_t ch, int count);
 
 // The eight frame characters of line style 0-15 (bit 0 left double, bit 1 top double,
@@ -50,14 +52,25 @@ struct FrameChars {
 };
 FrameChars frame_chars(int style);
 
+// Outline of a box in line style 0-15, or every frame cell fill for a negative style;
+// 1 (nothing drawn) when it is not at least 2 x 2 on the screen.
 int box_draw(int top, int left, int bottom, int right, int style, std::uint8_t fill, Attr attr);
+// Recolours a rectangle (clipped to the screen), characters kept; returns cells changed.
 int screen_attr_fill(int top, int left, int bottom, int right, int fg, int bg);
+// Scrolls the rectangle up (down 0) or down (down 1) by lines; new rows blank in attr;
+// lines 0 (or more than the height) clears it. Returns lines.
 int screen_scroll(int lines, Attr attr, int top, int left, int bottom, int right, int down);
+// Writes text row by row into the rectangle (right clipped to the screen); count 0 = up
+// to the NUL. options 0: characters in fg on bg, -1 keeping that half of the colour
+// present; options 2: text holds character/attribute pairs (count in cells). Returns
+// the cells written.
 int screen_write(int top, int left, int bottom, int right, const char* text, int count, int fg, int bg,
                  int options);
-// Draws every shown window of the page again.
+// Draws every shown window of the page again, in stack order, over whatever the screen
+// holds now (what they saved under them is kept), and presents the screen.
 void screen_redraw(int device, int page);
 
+// Returns the Ctrl-Break checking flag; with set 1 it becomes on (the backend is told).
 int break_check_set(int set, int on);
 
 // 1 when the guard area changed since the previous call; the first call only records.
@@ -68,6 +81,7 @@ constexpr int NULL_GUARD_SIZE = 16;
 
 // Waits for a key; ends the program with status 4 when a key script has run out.
 int key_read(int* scan_out);
+// Discards typed-ahead keys (the backend's count); the scripted backend keeps them.
 int key_flush();
 void beep();
 
