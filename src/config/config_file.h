@@ -50,6 +50,8 @@ std::string resolve_config_file_name(const std::string& name, bool is_default);
 // "could not find config file" and a newline on standard output, leaves the table as it
 // is and returns false.
 bool read_config(const std::string& file_name);
+// The name the last read_config was given (found or not): the file a save writes.
+const std::string& config_file_path();
 
 // The value of a keyword line: the text after the keyword (length characters) with the
 // white space before it skipped. When the rest holds a ";" the text ends there and is
@@ -70,5 +72,7 @@ std::string config_text();
 // "<file>.bak". Any failure shows "bad file" and leaves the old file as it was.
 // Returns true when the whole file was written.
 bool write_config(const std::string& file_name);
+// The same, for the file named to the last read_config.
+bool write_config();
 
 }  // namespace zant

@@ -20,6 +20,11 @@ ConfigNotice& notice_hook() {
   return hook;
 }
 
+std::string& last_file_name() {
+  static std::string name = DEFAULT_CONFIG_FILE_NAME;
+  return name;
+}
+
 std::vector<std::string>& pending() {
   static std::vector<std::string> notices;
   return notices;
@@ -184,7 +189,10 @@ void add_list_entry(int row, char** list, const char* message, std::string_view 
   set_mark(row);
 }
 
+const std::string& config_file_path() { return last_file_name(); }
+
 bool read_config(const std::string& file_name) {
+  last_file_name() = file_name;
   std::string contents;
   if (!read_whole_file(file_name, &contents)) {
     std::fputs("could not find config file\n", stdout);

@@ -190,4 +190,6 @@ bool write_config(const std::string& file_name) {
   return ok;
 }
 
+bool write_config() { return write_config(config_file_path()); }
+
 }  // namespace zant

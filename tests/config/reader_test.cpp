@@ -183,6 +183,10 @@ TEST_F(ConfigReader, MissingFileSaysSoAndLeavesTheTableEmpty) {
   EXPECT_FALSE(read_config(dir_.file("no-such.cfg")));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "could not find config file\n");
   EXPECT_TRUE(marked_rows().empty());
+  // Saving later creates the file under that name.
+  set_mark(KW_GONG);
+  EXPECT_TRUE(write_config());
+  EXPECT_EQ(dir_.read("no-such.cfg"), "Gong\r\n");
 }
 
 TEST_F(ConfigReader, DirectoryInsteadOfFileCountsAsMissing) {
@@ -223,7 +227,8 @@ TEST_F(ConfigReader, DefaultNameFindsTheFileInAnotherCase) {
   ASSERT_TRUE(read_config(resolved));
   EXPECT_STREQ(keyword_table[KW_HOLD].value, "OUT/");
   set_keyword_value(KW_HOLD, "outbound/", "pickfile", 192);
-  ASSERT_TRUE(write_config(resolved));
+  EXPECT_EQ(config_file_path(), resolved);
+  ASSERT_TRUE(write_config());
   EXPECT_EQ(dir_.read("BINKLEY.CFG"), "Hold outbound/\r\n");
   EXPECT_FALSE(dir_.exists("binkley.cfg"));
 }
