@@ -241,8 +241,12 @@ int screen_write(int top, int left, int bottom, int right, const char* text, int
   }
   const bool pairs = options & 2;
   std::size_t available;
-  if (count > 0) {
+  if (count > 0 && pairs) {
     available = static_cast<std::size_t>(count);
+  } else if (count > 0) {
+    // A count longer than the text stops at its NUL rather than reading past it.
+    available = 0;
+    while (available < static_cast<std::size_t>(count) && text[available] != '\0') ++available;
   } else if (pairs) {
     available = 0;
     while (text[available * 2] != '\0') ++available;

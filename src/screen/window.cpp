@@ -240,14 +240,15 @@ void update(Window* w, Rect r, bool frame_too = false) {
     w->stale = true;
     return;
   }
-  if (w->stale || frame_too) r = {0, 0, w->rows - 1, w->cols - 1};
+  const bool whole = w->stale || frame_too;
   const std::size_t idx = stack_index(w);
-  const Rect on_screen = frame_too ? outer_rect(w) : screen_rect_of(w, r);
+  // Drawing the whole window touches its frame and shadow as well.
+  const Rect on_screen = whole ? w->saved_rect : screen_rect_of(w, r);
   bool covered = false;
   for (std::size_t i = idx + 1; i < g_stack.size() && !covered; ++i)
     covered = g_stack[i]->saved_rect.intersects(on_screen);
   if (covered) lift_above(idx);
-  if (w->stale || frame_too)
+  if (whole)
     paint_all(w);
   else
     paint_data(w, r);
@@ -459,8 +460,12 @@ int win_put_text(int row, int col, int count, const char* text, int fg, int bg, 
   }
   const bool pairs = options & 2;
   std::size_t available;
-  if (count > 0) {
+  if (count > 0 && pairs) {
     available = static_cast<std::size_t>(count);
+  } else if (count > 0) {
+    // A count longer than the text stops at its NUL rather than reading past it.
+    available = 0;
+    while (available < static_cast<std::size_t>(count) && text[available] != '\0') ++available;
   } else if (pairs) {
     available = 0;
     while (text[available * 2] != '\0') ++available;

@@ -300,6 +300,29 @@ TEST_F(WindowTest, WritesToACoveredWindowShowWhereVisible) {
   EXPECT_EQ(row_text(scr(), 6, 5, 20), "0123456789abcdefghij");
 }
 
+TEST_F(WindowTest, RedrawingACoveredWindowLeavesTheWindowAboveIntact) {
+  BorderRecord shadowed = box(0x2001, 0x1F);
+  shadowed.shadow_cols = 2;
+  shadowed.shadow_rows = 1;
+  shadowed.shadow_attr = 0x08;
+  Window* under = show(3, 6, 0x17, 5, 5, shadowed);
+  // The top window covers the lower one's right frame side and its shadow.
+  show(4, 6, 0x4F, 5, 11, box(1, 0x4F));
+  const ScreenImage before = scr();
+  win_set_option(under, WO_DELAYED_DISPLAY, 1);
+  win_select(under);
+  win_put_text(0, 0, 0, "abc", -1, -1, 0);
+  win_set_option(under, WO_DELAYED_DISPLAY, 0);
+  win_refresh(under);
+  win_add_arrows(under, 0, 0, -1, 0x8002);
+  for (int r = 0; r < SCREEN_ROWS; ++r)
+    for (int c = 0; c < SCREEN_COLS; ++c) {
+      if (r == 5 && c >= 5 && c <= 7) continue;  // the text written
+      ASSERT_EQ(scr().at(r, c), before.at(r, c)) << r << "," << c;
+    }
+  EXPECT_EQ(row_text(scr(), 5, 5, 3), "abc");
+}
+
 TEST_F(WindowTest, HiddenWindowKeepsWritesForItsNextDisplay) {
   Window* w = make(1, 5, 0x07);
   win_select(w);
@@ -381,6 +404,12 @@ TEST_F(WindowTest, PutTextContinuesOnNextRowsAndStopsAtLastCell) {
   win_cursor(w, &row, &col);
   EXPECT_EQ(row, 0);
   EXPECT_EQ(col, 2);
+}
+
+TEST_F(WindowTest, PutTextCountLongerThanTheTextStopsAtItsEnd) {
+  show(1, 10, 0x07, 0, 0);
+  EXPECT_EQ(win_put_text(0, 0, 8, "abc", -1, -1, 0), 3);
+  EXPECT_EQ(row_text(scr(), 0, 0, 5), "abc  ");
 }
 
 TEST_F(WindowTest, PutTextCursorOptions) {
