@@ -146,12 +146,16 @@ int load_help_index(HelpFileSource& file, HelpIndex* index) {
 
   try {
     std::unordered_set<std::uint32_t> visited;
+    // In a sound file the records and their texts lie side by side after the header, so
+    // together they take no more bytes than the file has. Holding the chain to that keeps
+    // a file of overlapping records from filling memory with copies of the same bytes.
+    const std::uint64_t room = size - HELP_HEADER_SIZE;
+    std::uint64_t used = 0;
     std::uint32_t offset = first;
     // An offset at the very end of the file ends the chain like 0 does: nothing follows.
     while (offset != 0 && offset != size) {
       // Records never overlap the header, and a chain that comes back to a record it has
-      // seen would never end; each record takes at least 32 bytes, so a sound file has at
-      // most size / 32 of them and visited stays small.
+      // seen would never end.
       if (offset < HELP_HEADER_SIZE || !visited.insert(offset).second) {
         index->clear();
         return KE_HELP_DAMAGED;
@@ -164,6 +168,11 @@ int load_help_index(HelpFileSource& file, HelpIndex* index) {
       }
       entry.topic_offset = dword_at(record + 18);
       const std::uint16_t text_length = word_at(record + 26);
+      used += HELP_INDEX_RECORD_SIZE + text_length;
+      if (used > room) {
+        index->clear();
+        return KE_HELP_DAMAGED;
+      }
       // read_at checks the text against the file size before anything is allocated
       // beyond these at most 65535 bytes.
       entry.text.resize(text_length);
