@@ -18,19 +18,17 @@ struct WhereRecord {
 };
 
 // Border type bits.
-enum : std::uint16_t {
-  BT_STYLE_MASK = 0x1F,        // 0 none, 1-16 line style + 1, 31 fill-character frame
-  BT_FILL_FRAME = 31,
-  BT_TOP_LEFT = 0x20,
-  BT_TOP_CENTER = 0x40,
-  BT_TOP_RIGHT = 0x80,
-  BT_BOTTOM_LEFT = 0x100,
-  BT_BOTTOM_CENTER = 0x200,
-  BT_BOTTOM_RIGHT = 0x400,
-  BT_SHADOW_ABOVE = 0x1000,
-  BT_SHADOW = 0x2000,
-  BT_SHADOW_LEFT = 0x4000,
-};
+inline constexpr int BT_STYLE_MASK = 0x1F;        // 0 none, 1-16 line style + 1, 31 fill-character frame
+inline constexpr int BT_FILL_FRAME = 31;
+inline constexpr int BT_TOP_LEFT = 0x20;
+inline constexpr int BT_TOP_CENTER = 0x40;
+inline constexpr int BT_TOP_RIGHT = 0x80;
+inline constexpr int BT_BOTTOM_LEFT = 0x100;
+inline constexpr int BT_BOTTOM_CENTER = 0x200;
+inline constexpr int BT_BOTTOM_RIGHT = 0x400;
+inline constexpr int BT_SHADOW_ABOVE = 0x1000;
+inline constexpr int BT_SHADOW = 0x2000;
+inline constexpr int BT_SHADOW_LEFT = 0x4000;
 
 struct BorderRecord {
   std::uint16_t type = 0;
@@ -47,7 +45,8 @@ struct BorderRecord {
 };
 
 // Window options.
-enum : int { WO_DELAYED_DISPLAY = 9, WO_CURSOR_FOLLOWS = 34 };
+inline constexpr int WO_DELAYED_DISPLAY = 9;
+inline constexpr int WO_CURSOR_FOLLOWS = 34;
 
 // A hidden window of rows x cols blank cells in attr, cursor at (0, 0). Fails (code 2)
 // when rows x cols reaches 32768 or a size is not positive; code 1 without memory.
