@@ -1,0 +1,372 @@
+#include "screen/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "screen/kit.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "support/queue_backend.h"
+#include "support/screen_text.h"
+
+namespace zant {
+namespace {
+
+using test::row_attrs;
+using test::row_text;
+
+constexpr int WIN_ROW = 5;
+constexpr int WIN_COL = 10;
+
+// A 3 x 20 window at (5, 10); fields are given as the program gives them, with the block
+// cursor for overwrite and the underline for insert mode.
+class FieldEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (Cell& c : physical_screen().cells) c = Cell{'.', 0x07};
+    kit_set_error(0);
+    win_ = win_create(3, 20, 0x17);
+    WhereRecord where{1, 0, WIN_ROW, WIN_COL};
+    win_display(win_, where, 3, 20, 0, 0, BorderRecord{});
+  }
+  void TearDown() override {
+    win_destroy(win_);
+    edit_keys_clear();
+    edit_keys_default();
+  }
+
+  static FieldSpec spec(int rows = 1, int cols = 10, int options = 0) {
+    FieldSpec s;
+    s.rows = static_cast<std::int16_t>(rows);
+    s.cols = static_cast<std::int16_t>(cols);
+    s.cursor_over_start = 0;
+    s.cursor_over_end = 13;
+    s.cursor_ins_start = 12;
+    s.cursor_ins_end = 13;
+    s.options = static_cast<std::uint16_t>(options);
+    return s;
+  }
+
+  int edit(const std::string& initial, const std::string& keys, const FieldSpec& s, int size, std::string* out,
+           KeyEvent* key = nullptr) {
+    backend_.push_script(keys);
+    std::vector<char> result(static_cast<std::size_t>(size) + 1, '#');
+    result.back() = '\0';  // a failed edit writes nothing
+    const int code = field_edit(win_, initial.c_str(), result.data(), size, s, key);
+    *out = result.data();
+    return code;
+  }
+
+  // Cursor offset in a one-row field at window column s.col.
+  static int cursor_offset(const FieldSpec& s) { return physical_cursor().col - WIN_COL - s.col; }
+
+  test::QueueBackend backend_;
+  Window* win_ = nullptr;
+};
+
+struct EditCase {
+  const char* initial;   // '|' marks where the cursor is taken before the keys
+  const char* keys;
+  const char* expected;  // the result; '|' marks the cursor when the edit ends
+  int options = 0;
+  int size = 11;         // capacity 10 unless the size is smaller
+  int code = 0;
+  bool keys_end_edit = false;  // otherwise Enter is pressed after the keys
+};
+
+std::string without_mark(const std::string& s) {
+  std::string out = s;
+  if (auto bar = out.find('|'); bar != std::string::npos) out.erase(bar, 1);
+  return out;
+}
+
+TEST_F(FieldEditorTest, KeysEditTheText) {
+  static const EditCase cases[] = {
+      {"|abc", "xy", "xy|c"},  // overwrite mode is the default
+      {"|abc", "<ins>xy", "xy|abc"},
+      {"|abc", "<ins><ins>x", "x|bc"},
+      {"|abc", "xy", "xy|abc", FE_START_INSERT},
+      {"|abc", "<a-e>x", "x|abc"},
+      {"|abc", "<a-r>x", "x|bc", FE_START_INSERT},
+      {"abc|", "d", "abcd|"},
+      {"ab|c", "<left>", "a|bc"},
+      {"ab|c", "<g-left>", "a|bc"},
+      {"|abc", "<left>", "|abc"},
+      {"a|bc", "<right>", "ab|c"},
+      {"a|bc", "<g-right><g-right><g-right>", "abc|"},
+      {"ab|c", "<up><down><g-up><g-down>", "ab|c"},  // a one-row field has no other row
+      {"ab|c", "<home>", "|abc"},
+      {"|abc", "<end>", "abc|"},
+      {"|abc", "<c-end>", "abc|"},
+      {"a|bc", "<del>", "a|c"},
+      {"abc|", "<del>", "abc|"},
+      {"a|bc", "<g-del>", "a|c"},
+      {"ab|c", "<bs>", "a|c"},
+      {"ab|c", "<c-h>", "a|c"},
+      {"|abc", "<bs>", "|abc"},
+      {"ab |cd ef", "<c-t>", "ab |ef"},
+      {"ab|cd ef", "<c-t>", "ab|ef"},
+      {"ab|c", "<c-home>", "|"},
+      {"ab|cd", "<c-right>", "ab|"},
+      {"ab|cd", "<k-224-116>", "ab|"},
+      {"|ab cd", "<c-f>", "ab |cd"},
+      {"ab cd|", "<c-a>", "ab |cd"},
+      {"ab cd|", "<c-a><c-a>", "|ab cd"},
+      {"|ab cd", "<f2>", "ab |cd"},
+      {"ab cd|", "<f1>", "ab |cd"},
+      {"ab cd|", "<f3>", "ab| cd"},
+      {"|ab cd", "<f4>", "ab| cd"},
+      {"|ab cd", "<kp-plus>", "ab |cd"},
+      {"ab cd|", "<kp-minus>", "ab |cd"},
+      {"|", "-+", "-+|"},  // the main keyboard's minus and plus are typed
+      {"abc", "xy<a-x>", "|abc"},
+      {"abc", "xy<a-x>z", "z|bc"},
+      {"abc", "xy<esc>", "abc", 0, 11, FE_ABORTED, true},
+      // Only characters 32-255 except 127 are typed; a grey cursor key is not character 224.
+      {"|ab", "<c-j><tab><k-127-14><k-7-0><k-0-0><k-224-30>x", "x|b"},
+      {"|", "<k-224-0><k-255-0>", "\xE0\xFF|"},
+      // Capacity min(size - 1, rows x cols).
+      {"abcdefgh", "", "|abcde", 0, 6},
+      {"abcdefgh", "<esc>", "abcde", 0, 6, FE_ABORTED, true},
+      {"|abcde", "x", "|abcde", FE_START_INSERT, 6},
+      {"abcd|e", "x", "abcdx|", 0, 6},
+      {"abcde|", "x", "abcde|", 0, 6},
+      {"abcdefghijklmnop", "<end>", "abcdefghij|", 0, 40},
+      // Clean-up and justification on accept.
+      {"abc", "", "ABC", CT_TO_UPPER},
+      {"ab  ", "", "ab", CT_REMOVE_TRAILING_WS},
+      {"ab", "", "ab        ", FE_JUSTIFY_LEFT},
+      {" ab", "", "ab        ", FE_JUSTIFY_LEFT},
+      {"ab  ", "", "ab        ", FE_JUSTIFY_LEFT | int{CT_REMOVE_TRAILING_WS}},
+      {"ab", "", "        ab", FE_JUSTIFY_RIGHT},
+      {"ab", "", "    ab    ", 0x4000},
+      {"42", "", "0000000042", FE_JUSTIFY_RIGHT | FE_PAD_ZERO},
+      {"42", "", "4200000000", FE_JUSTIFY_LEFT | FE_PAD_ZERO},
+      {"ab", "", "0000ab0000", FE_PAD_ZERO},
+      {"abc", "", "abc", FE_JUSTIFY_LEFT, 4},
+      {"abc", "<esc>", "abc", FE_JUSTIFY_RIGHT, 11, FE_ABORTED, true},
+      // Auto-accept when a character goes into the last position.
+      {"", "abc", "abc", FE_AUTO_ACCEPT, 4, 0, true},
+      {"", "ab", "ab|", FE_AUTO_ACCEPT, 4},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(std::string(c.initial) + " + " + c.keys);
+    const std::string initial = without_mark(c.initial);
+    std::string keys;
+    const std::size_t mark = std::string(c.initial).find('|');
+    for (std::size_t i = 0; mark != std::string::npos && i < mark; ++i) keys += "<right>";
+    keys += c.keys;
+    if (!c.keys_end_edit) keys += "<ret>";
+    const FieldSpec s = spec(1, 10, c.options);
+    std::string result;
+    EXPECT_EQ(edit(initial, keys, s, c.size, &result), c.code);
+    EXPECT_EQ(result, without_mark(c.expected));
+    const std::string expected = c.expected;
+    if (auto bar = expected.find('|'); bar != std::string::npos) {
+      EXPECT_EQ(cursor_offset(s), static_cast<int>(std::min<std::size_t>(bar, 9)));
+    }
+    EXPECT_EQ(backend_.pending(), 0u);
+  }
+}
+
+TEST_F(FieldEditorTest, EndingKeyIsReported) {
+  std::string result;
+  KeyEvent key;
+  edit("", "ab<kp-ret>", spec(), 11, &result, &key);
+  EXPECT_EQ(key, (KeyEvent{13, 224}));
+  edit("", "abc", spec(1, 10, FE_AUTO_ACCEPT), 4, &result, &key);
+  EXPECT_EQ(key, (KeyEvent{'c', 46}));
+  edit("x", "<esc>", spec(), 11, &result, &key);
+  EXPECT_EQ(key, keys::ESC);
+}
+
+TEST_F(FieldEditorTest, BeepsWhenACharacterReachesTheLastPosition) {
+  std::string result;
+  edit("", "ab<ret>", spec(1, 10, FE_BEEP_AT_END), 4, &result);
+  EXPECT_EQ(backend_.beeps, 0);
+  edit("", "abc<ret>", spec(1, 10, FE_BEEP_AT_END), 4, &result);
+  EXPECT_EQ(backend_.beeps, 1);
+  edit("", "abc<ret>", spec(), 4, &result);
+  EXPECT_EQ(backend_.beeps, 1);
+  edit("", "abcd<ret>", spec(), 4, &result);  // no room left: a beep in any case
+  EXPECT_EQ(backend_.beeps, 2);
+  EXPECT_EQ(result, "abc");
+}
+
+TEST_F(FieldEditorTest, FieldIsDrawnInItsColourWithTheCursorAtTheEditPosition) {
+  FieldSpec s = spec(1, 5);
+  s.row = 1;
+  s.col = 2;
+  s.attr = 0x4E;
+  std::string result;
+  edit("hi", "<right><ret>", s, 11, &result);
+  const ScreenImage& scr = physical_screen();
+  EXPECT_EQ(row_text(scr, WIN_ROW + 1, WIN_COL + 1, 7), " hi    ");
+  EXPECT_EQ(row_attrs(scr, WIN_ROW + 1, WIN_COL + 1, 7), "174E4E4E4E4E17");
+  EXPECT_EQ(physical_cursor().row, WIN_ROW + 1);
+  EXPECT_EQ(physical_cursor().col, WIN_COL + 3);
+  s.attr = 0;
+  edit("yo", "<ret>", s, 11, &result);
+  EXPECT_EQ(row_attrs(scr, WIN_ROW + 1, WIN_COL + 1, 7), "17171717171717");
+}
+
+std::vector<KeyEvent> g_seen;
+std::vector<CursorShape> g_shapes;
+
+bool record_key(KeyEvent key) {
+  g_seen.push_back(key);
+  g_shapes.push_back(physical_cursor().shape);
+  return key.ch != 'x';  // the hook swallows x
+}
+
+TEST_F(FieldEditorTest, KeyHookSeesEveryKeyAndCanDropOne) {
+  g_seen.clear();
+  g_shapes.clear();
+  FieldSpec s = spec();
+  s.key_hook = record_key;
+  std::string result;
+  EXPECT_EQ(edit("", "ax<ins>b<f1><ret>", s, 11, &result), 0);
+  EXPECT_EQ(result, "ab");
+  const std::vector<KeyEvent> expected = {{'a', 30}, {'x', 45}, keys::INS, {'b', 48}, keys::F1, keys::ENTER};
+  EXPECT_EQ(g_seen, expected);
+  // Overwrite mode shows the block cursor, insert mode the underline.
+  EXPECT_EQ(g_shapes[0], CursorShape::Block);
+  EXPECT_EQ(g_shapes[3], CursorShape::Underline);
+}
+
+TEST_F(FieldEditorTest, ChangedKeyMapLastsUntilTheDefaultsAreRestored) {
+  ASSERT_EQ(edit_key_define(keys::DOWN, {EC_ACCEPT}), 0);
+  ASSERT_EQ(edit_key_define(keys::F10, {EC_CLEAR_FIELD, EC_ACCEPT}), 0);
+  ASSERT_EQ(edit_key_define(keys::ESC, {EC_ACCEPT}), 0);  // replaces the abort binding
+  const std::uint16_t nothing[] = {0};
+  ASSERT_EQ(edit_key_define(KeyEvent{'q', 16}, 0, nothing), 0);
+  std::string result;
+  KeyEvent key;
+  EXPECT_EQ(edit("", "ab<down>", spec(), 11, &result, &key), 0);
+  EXPECT_EQ(key, keys::DOWN);
+  EXPECT_EQ(result, "ab");
+  EXPECT_EQ(edit("abc", "<f10>", spec(), 11, &result), 0);
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(edit("abc", "x<esc>", spec(), 11, &result), 0);
+  EXPECT_EQ(result, "xbc");
+  EXPECT_EQ(edit("", "qaq<ret>", spec(), 11, &result), 0);
+  EXPECT_EQ(result, "a");
+
+  edit_keys_clear();
+  edit_keys_default();
+  EXPECT_EQ(edit("", "a<down>q<esc>", spec(), 11, &result, &key), FE_ABORTED);
+  EXPECT_EQ(key, keys::ESC);
+  EXPECT_EQ(edit("", "a<down>q<ret>", spec(), 11, &result), 0);
+  EXPECT_EQ(result, "aq");
+}
+
+TEST_F(FieldEditorTest, MapWithoutAnEndingKeyRefusesToEdit) {
+  edit_keys_clear();
+  std::string result;
+  EXPECT_EQ(edit("abc", "<ret>", spec(), 11, &result), KE_NO_END_KEY);
+  EXPECT_EQ(backend_.pending(), 1u);
+  edit_keys_default();
+  EXPECT_EQ(edit("abc", "", spec(), 11, &result), 0);  // the pending Enter
+}
+
+TEST_F(FieldEditorTest, WordWrapKeepsWordsWholeOverThreeRows) {
+  const FieldSpec s = spec(3, 10, FE_WORD_WRAP | FE_START_INSERT);
+  std::string result;
+  // Leading blanks of the initial text are skipped.
+  EXPECT_EQ(edit("  the quick brown fox jumps", "<down>big <ret>", s, 31, &result), 0);
+  EXPECT_EQ(result, "the quick big brown fox jumps");
+  const ScreenImage& scr = physical_screen();
+  EXPECT_EQ(row_text(scr, WIN_ROW, WIN_COL, 11), "the quick  ");
+  EXPECT_EQ(row_text(scr, WIN_ROW + 1, WIN_COL, 11), "big brown  ");
+  EXPECT_EQ(row_text(scr, WIN_ROW + 2, WIN_COL, 11), "fox jumps  ");
+  EXPECT_EQ(physical_cursor().row, WIN_ROW + 1);
+  EXPECT_EQ(physical_cursor().col, WIN_COL + 4);
+
+  EXPECT_EQ(edit("  the quick brown fox jumps", "<down>big <esc>", s, 31, &result), FE_ABORTED);
+  EXPECT_EQ(result, "  the quick brown fox jumps");  // the initial text itself
+
+  edit("abcdefghijklmno", "<end><up><ret>", s, 31, &result);  // a word longer than a row is cut
+  EXPECT_EQ(row_text(scr, WIN_ROW, WIN_COL, 10), "abcdefghij");
+  EXPECT_EQ(row_text(scr, WIN_ROW + 1, WIN_COL, 10), "klmno     ");
+  EXPECT_EQ(physical_cursor().row, WIN_ROW);
+  EXPECT_EQ(physical_cursor().col, WIN_COL + 5);
+}
+
+TEST_F(FieldEditorTest, WrappedTextTooLongForTheRowsIsShownRowByRow) {
+  const FieldSpec s = spec(3, 10, FE_WORD_WRAP);
+  std::string result;
+  edit("aaaaaa bbbbbb cccccc dddddd", "<end><ret>", s, 31, &result);
+  const ScreenImage& scr = physical_screen();
+  EXPECT_EQ(row_text(scr, WIN_ROW, WIN_COL, 10), "aaaaaa bbb");
+  EXPECT_EQ(row_text(scr, WIN_ROW + 1, WIN_COL, 10), "bbb cccccc");
+  EXPECT_EQ(row_text(scr, WIN_ROW + 2, WIN_COL, 10), " dddddd   ");
+  EXPECT_EQ(result, "aaaaaa bbbbbb cccccc dddddd");
+}
+
+TEST_F(FieldEditorTest, RowsWithoutWordWrapAreCutAtTheRowEnd) {
+  const FieldSpec s = spec(3, 10);
+  std::string result;
+  edit("abcdefghijklmnopqrstuvw", "<down><down>X<up><up>Y<ret>", s, 31, &result);
+  EXPECT_EQ(result, "aYcdefghijklmnopqrstXvw");
+  const ScreenImage& scr = physical_screen();
+  EXPECT_EQ(row_text(scr, WIN_ROW + 1, WIN_COL, 10), "klmnopqrst");
+  EXPECT_EQ(row_text(scr, WIN_ROW + 2, WIN_COL, 10), "Xvw       ");
+  // Blanking a middle row keeps the rows below in place.
+  edit("abcdefghijklmnopqrstuvw", "<down><right><c-right><ret>", s, 31, &result);
+  EXPECT_EQ(result, "abcdefghijk" + std::string(9, ' ') + "uvw");
+}
+
+TEST_F(FieldEditorTest, ResultBufferIsNeverOverrun) {
+  char buffer[8];
+  std::memset(buffer, '#', sizeof buffer);
+  backend_.push_script("<end>xyz<ret>");
+  EXPECT_EQ(field_edit(win_, "abcdefgh", buffer, 4, spec(), nullptr), 0);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(std::string(buffer + 4, 4), "####");
+}
+
+TEST_F(FieldEditorTest, ResultMayBeTheInitialText) {
+  char slot[16] = "hello world";
+  backend_.push_script("<end>!<esc>");
+  EXPECT_EQ(field_edit(win_, slot, slot, 8, spec(), nullptr), FE_ABORTED);
+  EXPECT_STREQ(slot, "hello w");
+  backend_.push_script("<home>J<ret>");
+  EXPECT_EQ(field_edit(win_, slot, slot, 8, spec(), nullptr), 0);
+  EXPECT_STREQ(slot, "Jello w");
+}
+
+TEST_F(FieldEditorTest, LongFieldScrollsTheWindowViewWithTheCursor) {
+  Window* wide = win_create(1, 80, 0x17);
+  WhereRecord where{1, 0, 12, 5};
+  win_display(wide, where, 1, 70, 0, 0, BorderRecord{});
+  const std::string text(75, 'a');
+  char result[81];
+  backend_.push_script("<end><ret>");
+  EXPECT_EQ(field_edit(wide, text.c_str(), result, 81, spec(1, 80), nullptr), 0);
+  int rows = 0, cols = 0, first_row = 0, first_col = 0;
+  win_view(wide, &rows, &cols, &first_row, &first_col);
+  EXPECT_EQ(first_col, 6);
+  EXPECT_EQ(physical_cursor().col, 5 + 75 - 6);
+  backend_.push_script("<home><ret>");
+  field_edit(wide, text.c_str(), result, 81, spec(1, 80), nullptr);
+  win_view(wide, &rows, &cols, &first_row, &first_col);
+  EXPECT_EQ(first_col, 0);
+  win_destroy(wide);
+}
+
+TEST_F(FieldEditorTest, BadArgumentsAreRefused) {
+  char result[8];
+  EXPECT_EQ(field_edit(nullptr, "", result, 8, spec(), nullptr), KE_NOT_WINDOW);
+  EXPECT_EQ(field_edit(win_, "", result, 8, spec(4, 10), nullptr), KE_RANGE);
+  EXPECT_EQ(field_edit(win_, "", result, 8, spec(1, 21), nullptr), KE_RANGE);
+  EXPECT_EQ(field_edit(win_, "", result, 0, spec(), nullptr), KE_BAD_ARGUMENT);
+  EXPECT_EQ(field_edit(win_, "", nullptr, 8, spec(), nullptr), KE_BAD_ARGUMENT);
+  EXPECT_EQ(kit_error(), KE_BAD_ARGUMENT);
+  EXPECT_EQ(edit_key_define(keys::F1, 2, nullptr), KE_BAD_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace zant

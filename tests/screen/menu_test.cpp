@@ -1,0 +1,487 @@
+#include "screen/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "screen/item_painter.h"
+#include "screen/kit.h"
+#include "screen/screen.h"
+#include "support/queue_backend.h"
+#include "support/screen_text.h"
+
+namespace zant {
+namespace {
+
+using test::row_attrs;
+using test::row_text;
+
+struct ReadResult {
+  int code = -1;
+  int row = -2;
+  int col = -2;
+  int ch = -1;
+  int scan = -1;
+};
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (Cell& c : physical_screen().cells) c = Cell{'.', 0x07};
+    kit_set_error(0);
+    keep_item_foreground = 0;
+    keep_item_background = 0;
+  }
+  void TearDown() override {
+    for (Menu* m : made_)
+      if (menu_valid(m)) menu_destroy(m);
+    keep_item_foreground = 0;
+  }
+
+  Menu* make(int rows, int cols, int attr = 0x17, int highlight = 0x70) {
+    Menu* m = menu_create(rows, cols, attr, highlight, attr | 8, attr);
+    made_.push_back(m);
+    return m;
+  }
+
+  // Five items in column 0, two in column 15. Echo (row 4) is added before Delta (row 3)
+  // and both take S, so S chooses Echo.
+  Menu* sample() {
+    Menu* m = make(6, 30);
+    menu_add_item(m, 0, 0, 0, "Alpha", "Aa", MA_END_READ);
+    menu_add_item(m, 1, 0, 0, "Bravo", "Bb", MA_END_READ);
+    menu_add_item(m, 2, 0, 0, "Charlie", "Cc", MA_END_READ);
+    menu_add_item(m, 4, 0, 0, "Echo", "Ss", MA_END_READ);
+    menu_add_item(m, 3, 0, 0, "Delta", "Ss", MA_END_READ);
+    menu_add_item(m, 0, 15, 0, "Xray", "x", MA_END_READ);
+    menu_add_item(m, 2, 15, 0, "Yankee", nullptr, MA_END_READ);
+    return m;
+  }
+
+  static void show(Menu* m, int row, int col, int view_rows, int view_cols) {
+    WhereRecord where{1, 0, static_cast<std::int16_t>(row), static_cast<std::int16_t>(col)};
+    ASSERT_NE(menu_display(m, where, view_rows, view_cols, 0, 0, BorderRecord{}), nullptr);
+  }
+
+  ReadResult read(Menu* m, const std::string& keys, int options = MR_START_AT, int row = 0, int col = 0) {
+    backend_.push_script(keys);
+    ReadResult r;
+    r.code = menu_read(m, row, col, &r.row, &r.col, &r.ch, &r.scan, options);
+    return r;
+  }
+
+  test::QueueBackend backend_;
+  std::vector<Menu*> made_;
+};
+
+struct KeyCase {
+  const char* keys;
+  int row;
+  int col;
+  int code;
+  int ch;
+  int scan;
+};
+
+TEST_F(MenuTest, KeysMoveTheHighlightAndEndTheRead) {
+  static const KeyCase cases[] = {
+      {"<ret>", 0, 0, 0, 13, 28},
+      {"<down><down><ret>", 2, 0, 0, 13, 28},
+      {"<up><ret>", 4, 0, 0, 13, 28},                           // wraps to the last in the column
+      {"<down><down><down><down><down><ret>", 0, 0, 0, 13, 28},  // and back to the first
+      {"<right><ret>", 0, 15, 0, 13, 28},
+      {"<right><right><ret>", 0, 0, 0, 13, 28},  // wraps within the row
+      {"<left><ret>", 0, 15, 0, 13, 28},
+      {"<down><right><ret>", 1, 0, 0, 13, 28},  // alone in its row
+      {"<down><down><right><down><ret>", 0, 15, 0, 13, 28},  // Yankee down wraps to Xray
+      {"<end><ret>", 4, 0, 0, 13, 28},
+      {"<end><home><ret>", 0, 0, 0, 13, 28},
+      {"<tab><ret>", 0, 15, 0, 13, 28},  // reading order
+      {"<tab><tab><ret>", 1, 0, 0, 13, 28},
+      {"<s-tab><ret>", 4, 0, 0, 13, 28},
+      {"<g-down><g-down><g-up><ret>", 1, 0, 0, 13, 28},
+      {"<g-end><g-home><g-right><kp-ret>", 0, 15, 0, 13, 224},
+      {"<pgdn><ret>", 4, 0, 0, 13, 28},  // the whole menu is one page
+      {"<end><pgup><ret>", 0, 0, 0, 13, 28},
+      {"<c-right><ret>", 0, 15, 0, 13, 28},
+      {"<down><esc>", 1, 0, KE_MENU_ABORTED, 27, 1},
+      {"b", 1, 0, 0, 'b', 48},
+      {"B", 1, 0, 0, 'B', 48},
+      {"x", 0, 15, 0, 'x', 45},
+      {"s", 4, 0, 0, 's', 31},  // shared hot key: the item added first
+      {"S", 4, 0, 0, 'S', 31},
+      {"<a-b><c-b><ret>", 0, 0, 0, 13, 28},  // same scan code, other character: no hot key
+      {"q7<f2><ret>", 0, 0, 0, 13, 28},      // keys without binding are ignored
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Menu* m = sample();
+    const ReadResult r = read(m, c.keys);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.row, c.row);
+    EXPECT_EQ(r.col, c.col);
+    EXPECT_EQ(r.ch, c.ch);
+    EXPECT_EQ(r.scan, c.scan);
+    EXPECT_EQ(backend_.pending(), 0u);
+    menu_destroy(m);
+  }
+}
+
+TEST_F(MenuTest, EscReportsAbortInKitError) {
+  Menu* m = sample();
+  const ReadResult r = read(m, "<esc>");
+  EXPECT_EQ(r.code, KE_MENU_ABORTED);
+  EXPECT_EQ(kit_error(), KE_MENU_ABORTED);
+}
+
+TEST_F(MenuTest, BindingAnExistingKeyKeepsItsKindAndTakesTheFlags) {
+  Menu* m = sample();
+  ASSERT_EQ(menu_key(m, 0, 0, 27, 1, 0x110, MK_BIND), m);
+  ASSERT_EQ(menu_key(m, 0, 0, 0, 80, MA_END_READ, MK_BIND), m);  // Down still moves, now also ends
+  ReadResult r = read(m, "<down>");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.row, 1);
+  r = read(m, "<esc>");
+  EXPECT_EQ(r.code, KE_MENU_ABORTED);
+  EXPECT_EQ(r.ch, 27);
+}
+
+TEST_F(MenuTest, F1BoundToEndTheReadReturnsTheCurrentItem) {
+  Menu* m = sample();
+  ASSERT_EQ(menu_key(m, 0, 0, 0, 59, MA_END_READ, MK_BIND), m);
+  const ReadResult r = read(m, "<down><down><f1>");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.row, 2);
+  EXPECT_EQ(r.col, 0);
+  EXPECT_EQ(r.ch, 0);
+  EXPECT_EQ(r.scan, 59);
+}
+
+TEST_F(MenuTest, UnboundKeyEndsTheReadWithOption0x20) {
+  Menu* m = sample();
+  const ReadResult r = read(m, "<down>q", MR_END_UNBOUND);
+  EXPECT_EQ(r.code, KE_MENU_UNBOUND_KEY);
+  EXPECT_EQ(kit_error(), KE_MENU_UNBOUND_KEY);
+  EXPECT_EQ(r.row, 1);
+  EXPECT_EQ(r.ch, 'q');
+  EXPECT_EQ(r.scan, 16);
+}
+
+TEST_F(MenuTest, UnboundKeyBeepsWithOption0x10) {
+  Menu* m = sample();
+  read(m, "q<f3><ret>", MR_BEEP_UNBOUND);
+  EXPECT_EQ(backend_.beeps, 2);
+  read(m, "q<ret>");
+  EXPECT_EQ(backend_.beeps, 2);
+}
+
+TEST_F(MenuTest, BeepFlagBeepsAndMoves) {
+  Menu* m = sample();
+  ASSERT_EQ(menu_key(m, 0, 0, 'z', 44, MA_DOWN | MA_BEEP, MK_BIND), m);
+  const ReadResult r = read(m, "zz<ret>");
+  EXPECT_EQ(r.row, 2);
+  EXPECT_EQ(backend_.beeps, 2);
+}
+
+TEST_F(MenuTest, ResumeStartsWhereTheLastReadEnded) {
+  Menu* m = sample();
+  read(m, "<down><down><ret>", 0);
+  EXPECT_EQ(menu_current_item(m), nullptr);  // highlight taken away without option 4
+  ReadResult r = read(m, "<ret>", MR_RESUME | MR_START_AT, 0, 0);
+  EXPECT_EQ(r.row, 2);
+  r = read(m, "<down><ret>", MR_RESUME | MR_KEEP_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(r.row, 3);
+  EXPECT_EQ(menu_current_item(m), menu_item_at(m, 3, 0));
+  r = read(m, "<ret>", MR_RESUME, 0, 0);
+  EXPECT_EQ(r.row, 3);
+}
+
+TEST_F(MenuTest, StartAtFallsBackToColumnThenRowThenFirstItem) {
+  Menu* m = sample();
+  EXPECT_EQ(read(m, "<ret>", MR_START_AT, 2, 15).row, 2);
+  ReadResult r = read(m, "<ret>", MR_START_AT, 5, 15);  // no item at row 5: first in column 15
+  EXPECT_EQ(r.row, 0);
+  EXPECT_EQ(r.col, 15);
+  r = read(m, "<ret>", MR_START_AT, 3, 7);  // no column 7: first in row 3
+  EXPECT_EQ(r.row, 3);
+  EXPECT_EQ(r.col, 0);
+  r = read(m, "<ret>", MR_START_AT, 5, 7);
+  EXPECT_EQ(r.row, 0);
+  EXPECT_EQ(r.col, 0);
+}
+
+TEST_F(MenuTest, HighlightChosenBeforeReadIsWhereResumeStarts) {
+  Menu* m = sample();
+  ASSERT_EQ(menu_highlight(m, 4, 0, 1), m);
+  EXPECT_EQ(read(m, "<ret>", MR_RESUME | MR_START_AT, 0, 0).row, 4);
+  EXPECT_EQ(menu_highlight(m, 5, 0, 1), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_ITEM);
+}
+
+TEST_F(MenuTest, EmptyMenuFailsWithoutReadingAKey) {
+  Menu* m = make(5, 20);
+  ReadResult r = read(m, "<ret>");
+  EXPECT_EQ(r.code, KE_MENU_EMPTY);
+  EXPECT_EQ(kit_error(), KE_MENU_EMPTY);
+  EXPECT_EQ(r.row, -1);
+  EXPECT_EQ(r.col, -1);
+  EXPECT_EQ(backend_.pending(), 1u);
+}
+
+TEST_F(MenuTest, SingleKeyOptionReturnsAfterOneKey) {
+  Menu* m = sample();
+  ReadResult r = read(m, "<down><down>", MR_SINGLE_KEY);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.row, 1);
+  EXPECT_EQ(r.ch, 0);
+  EXPECT_EQ(r.scan, 80);
+  EXPECT_EQ(backend_.pending(), 1u);
+  r = read(m, "", MR_SINGLE_KEY | MR_RESUME);
+  EXPECT_EQ(r.row, 2);
+}
+
+TEST_F(MenuTest, ReadOptionsRemoveOrDestroyTheMenu) {
+  Menu* m = sample();
+  show(m, 2, 2, 6, 30);
+  read(m, "<ret>", MR_START_AT | MR_REMOVE);
+  EXPECT_TRUE(menu_valid(m));
+  EXPECT_FALSE(win_shown(menu_window(m)));
+  EXPECT_EQ(row_text(physical_screen(), 2, 2, 5), ".....");
+  show(m, 2, 2, 6, 30);
+  read(m, "<ret>", MR_START_AT | MR_DESTROY);
+  EXPECT_FALSE(menu_valid(m));
+  EXPECT_EQ(row_text(physical_screen(), 2, 2, 5), ".....");
+}
+
+TEST_F(MenuTest, RemovedKeyNoLongerActs) {
+  Menu* m = sample();
+  ASSERT_EQ(menu_key(m, 0, 0, 0, 80, 0, MK_REMOVE), m);
+  ReadResult r = read(m, "<down><ret>");
+  EXPECT_EQ(r.row, 0);
+  r = read(m, "<down>", MR_END_UNBOUND);
+  EXPECT_EQ(r.code, KE_MENU_UNBOUND_KEY);
+  ASSERT_EQ(menu_key(m, 0, 0, 'b', 48, 0, MK_REMOVE), m);  // a hot key
+  EXPECT_EQ(read(m, "b<ret>").row, 0);
+  EXPECT_EQ(menu_key(m, 0, 0, 0, 80, 0, MK_REMOVE), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_KEY_BINDING);
+}
+
+TEST_F(MenuTest, NoKeyThatCanEndTheReadIsReportedAt106) {
+  Menu* m = sample();
+  for (const KeyEvent k : {KeyEvent{13, 28}, KeyEvent{27, 1}, KeyEvent{13, 224}}) {
+    menu_key(m, 0, 0, k.ch, k.scan, 0, MK_REMOVE);
+  }
+  for (const char* hot : {"a", "A", "b", "B", "c", "C", "s", "S", "x"}) {
+    const auto ch = static_cast<std::uint8_t>(hot[0]);
+    ASSERT_EQ(menu_key(m, 0, 0, ch, scan_code_for_char(ch), 0, MK_REMOVE), m) << hot;
+  }
+  const ReadResult r = read(m, "<ret>");
+  EXPECT_EQ(r.code, KE_NO_END_KEY);
+  EXPECT_EQ(backend_.pending(), 1u);
+  EXPECT_EQ(read(m, "", MR_END_UNBOUND).code, KE_MENU_UNBOUND_KEY);  // the queued Enter
+}
+
+TEST_F(MenuTest, DeletedItemTakesItsHotKeysAndCells) {
+  Menu* m = sample();
+  show(m, 2, 2, 6, 30);
+  ASSERT_EQ(menu_item_set(m, 4, 0, 0, nullptr), m);  // Echo: S now chooses Delta
+  ASSERT_EQ(menu_item_set(m, 1, 0, 0, ""), m);
+  EXPECT_EQ(menu_item_count(m), 5);
+  EXPECT_EQ(row_text(physical_screen(), 3, 2, 7), "       ");
+  EXPECT_EQ(row_text(physical_screen(), 6, 2, 7), "       ");
+  EXPECT_EQ(read(m, "b<ret>").row, 0);
+  EXPECT_EQ(read(m, "s").row, 3);
+  EXPECT_EQ(read(m, "<down><ret>").row, 2);  // Down skips the deleted row
+  EXPECT_EQ(menu_item_set(m, 1, 0, 0, nullptr), m);  // nothing there any more: no harm
+}
+
+TEST_F(MenuTest, ItemGivenAgainKeepsItsHotKeysOnce) {
+  Menu* m = sample();
+  menu_add_item(m, 3, 0, 0, "Delta \xFB", "Ss", MA_END_READ);  // a form row whose mark changed
+  EXPECT_EQ(read(m, "S").row, 4);
+  menu_item_set(m, 4, 0, 0, nullptr);
+  EXPECT_EQ(read(m, "S").row, 3);
+  menu_item_set(m, 3, 0, 0, nullptr);
+  EXPECT_EQ(read(m, "S<ret>").row, 0);
+}
+
+TEST_F(MenuTest, ReplacedTextClearsTheLongerOldText) {
+  Menu* m = sample();
+  show(m, 2, 2, 6, 30);
+  menu_item_set(m, 2, 0, 0, "Cy");
+  EXPECT_EQ(row_text(physical_screen(), 4, 2, 8), "Cy      ");
+}
+
+TEST_F(MenuTest, BadHandlesAndItemsAreRefused) {
+  int row = 0;
+  EXPECT_EQ(menu_read(nullptr, 0, 0, &row, nullptr, nullptr, nullptr, 0), KE_NOT_MENU);
+  EXPECT_EQ(row, -1);
+  EXPECT_EQ(menu_destroy(nullptr), KE_NOT_MENU);
+  Menu* m = sample();
+  EXPECT_EQ(menu_add_item(m, 1, 0, 0, "", "q", MA_END_READ), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_ITEM);
+  EXPECT_EQ(menu_item_set(m, 1, 30, 0, "off the edge"), nullptr);
+  EXPECT_EQ(kit_error(), KE_RANGE);
+  EXPECT_EQ(menu_key(m, 0, 0, 0, 80, 14, MK_BIND), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_KEY_BINDING);
+  EXPECT_EQ(paint_menu_item(nullptr, menu_item_at(m, 0, 0), 1), nullptr);
+  EXPECT_EQ(kit_error(), KE_NOT_MENU);
+  EXPECT_EQ(paint_menu_item(m, nullptr, 1), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_ARGUMENT);
+  Menu* other = sample();
+  EXPECT_EQ(paint_menu_item(m, menu_item_at(other, 0, 0), 1), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_ITEM);
+}
+
+TEST_F(MenuTest, DescriptionOptionReadsNormally) {
+  Menu* m = sample();
+  show(m, 2, 2, 6, 30);
+  const ReadResult r = read(m, "<down><ret>", MR_RESUME | MR_START_AT | MR_DESCRIPTIONS | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.row, 1);
+}
+
+// A menu line in character/attribute pairs, as the outbound list stores its lines.
+std::string pairs(const std::string& text, Attr attr) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    out += static_cast<char>(attr);
+  }
+  return out;
+}
+
+TEST_F(MenuTest, HighlightBarUsesTheWholeHighlightColour) {
+  Menu* m = make(3, 10, 0x17, 0x70);
+  menu_item_set(m, 0, 0, MI_CELLS, pairs("Hold", 0x0C).c_str());
+  menu_item_set(m, 1, 0, MI_CELLS, pairs("Crash", 0x0A).c_str());
+  menu_item_set(m, 2, 1, 0, "Plain");
+  show(m, 5, 10, 3, 10);
+  read(m, "<down><ret>", MR_START_AT | MR_KEEP_HIGHLIGHT);
+  const ScreenImage& s = physical_screen();
+  EXPECT_EQ(row_text(s, 5, 9, 12), ".Hold      .");
+  EXPECT_EQ(row_text(s, 6, 9, 12), ".Crash     .");
+  EXPECT_EQ(row_text(s, 7, 9, 12), ". Plain    .");
+  EXPECT_EQ(row_attrs(s, 5, 10, 10), "0C0C0C0C171717171717");
+  EXPECT_EQ(row_attrs(s, 6, 10, 10), "70707070701717171717");
+  EXPECT_EQ(row_attrs(s, 7, 10, 10), "17171717171717171717");
+  read(m, "<tab><ret>", MR_RESUME | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(row_attrs(s, 6, 10, 10), "0A0A0A0A0A1717171717");  // the image is back
+  EXPECT_EQ(row_attrs(s, 7, 10, 10), "17707070707017171717");
+  read(m, "<ret>", MR_RESUME);
+  EXPECT_EQ(row_attrs(s, 7, 10, 10), "17171717171717171717");  // own colour again
+}
+
+TEST_F(MenuTest, KeepItemForegroundChangesOnlyTheBackground) {
+  Menu* m = make(3, 10, 0x0B, 0x70);
+  menu_item_set(m, 0, 0, MI_CELLS, pairs("Hold", 0x0C).c_str());
+  menu_item_set(m, 1, 0, MI_CELLS, pairs("Crash", 0x0A).c_str());
+  menu_item_set(m, 2, 1, 0, "Plain");
+  show(m, 5, 10, 3, 10);
+  keep_item_foreground = 1;
+  read(m, "<down><ret>", MR_START_AT | MR_KEEP_HIGHLIGHT);
+  const ScreenImage& s = physical_screen();
+  EXPECT_EQ(row_text(s, 6, 10, 10), "Crash     ");
+  EXPECT_EQ(row_attrs(s, 5, 10, 10), "0C0C0C0C0B0B0B0B0B0B");
+  EXPECT_EQ(row_attrs(s, 6, 10, 10), "7A7A7A7A7A0B0B0B0B0B");
+  read(m, "<tab><ret>", MR_RESUME | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(row_attrs(s, 6, 10, 10), "0A0A0A0A0A0B0B0B0B0B");
+  EXPECT_EQ(row_attrs(s, 7, 10, 10), "0B7B7B7B7B7B0B0B0B0B");
+  read(m, "<ret>", MR_RESUME);
+  EXPECT_EQ(row_attrs(s, 7, 10, 10), "0B0B0B0B0B0B0B0B0B0B");
+}
+
+TEST_F(MenuTest, HighlightedItemGivenNewTextStaysHighlighted) {
+  Menu* m = make(3, 10, 0x17, 0x70);
+  menu_item_set(m, 0, 0, 0, "One");
+  show(m, 5, 10, 3, 10);
+  menu_highlight(m, 0, 0, 1);
+  menu_item_set(m, 0, 0, 0, "Uno!");
+  EXPECT_EQ(row_text(physical_screen(), 5, 10, 5), "Uno! ");
+  EXPECT_EQ(row_attrs(physical_screen(), 5, 10, 5), "7070707017");
+  menu_highlight(m, 0, 0, 0);
+  EXPECT_EQ(row_attrs(physical_screen(), 5, 10, 5), "1717171717");
+}
+
+// The outbound list: one row per line, a view of 18 rows that follows the bar.
+class LongMenuTest : public MenuTest {
+ protected:
+  static constexpr int LINES = 5000;
+  static constexpr int VIEW = 18;
+  void SetUp() override {
+    MenuTest::SetUp();
+    m_ = make(LINES, 20, 0x0B, 0x70);
+    for (int i = 0; i < LINES; ++i) {
+      char line[16];
+      std::snprintf(line, sizeof line, "Line %04d", i);
+      ASSERT_EQ(menu_item_set(m_, i, 0, 0, line), m_);
+    }
+    show(m_, 1, 1, VIEW, 20);
+  }
+  static std::string shown_line(int view_row) { return row_text(physical_screen(), 1 + view_row, 1, 9); }
+  int first_row() const {
+    int rows = 0, cols = 0, first = 0, first_col = 0;
+    win_view(menu_window(m_), &rows, &cols, &first, &first_col);
+    return first;
+  }
+  Menu* m_ = nullptr;
+};
+
+TEST_F(LongMenuTest, EndShowsTheLastLinesAndPagesMoveWithTheView) {
+  ReadResult r = read(m_, "<end><ret>", MR_START_AT | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.row, LINES - 1);
+  EXPECT_EQ(first_row(), LINES - VIEW);
+  EXPECT_EQ(shown_line(VIEW - 1), "Line 4999");
+  EXPECT_EQ(row_attrs(physical_screen(), VIEW, 1, 2), "7070");
+
+  r = read(m_, "<pgup><ret>", MR_RESUME | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.row, LINES - 1 - VIEW);
+  EXPECT_EQ(first_row(), LINES - 2 * VIEW);
+  EXPECT_EQ(shown_line(VIEW - 1), "Line 4981");
+  EXPECT_EQ(row_attrs(physical_screen(), VIEW, 1, 2), "7070");
+
+  r = read(m_, "<pgdn><pgdn><ret>", MR_RESUME | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.row, LINES - 1);  // the last page stops at the last line
+  EXPECT_EQ(shown_line(VIEW - 1), "Line 4999");
+
+  r = read(m_, "<home><ret>", MR_RESUME | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.row, 0);
+  EXPECT_EQ(shown_line(0), "Line 0000");
+  EXPECT_EQ(row_attrs(physical_screen(), 1, 1, 2), "7070");
+}
+
+TEST_F(LongMenuTest, MovingBelowTheViewScrollsByOneLine) {
+  std::string keys;
+  for (int i = 0; i < VIEW; ++i) keys += "<down>";
+  const ReadResult r = read(m_, keys + "<ret>", MR_START_AT | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.row, VIEW);
+  EXPECT_EQ(first_row(), 1);
+  EXPECT_EQ(shown_line(0), "Line 0001");
+  EXPECT_EQ(shown_line(VIEW - 1), "Line 0018");
+  EXPECT_EQ(read(m_, "<up><ret>", MR_START_AT, 0, 0).row, LINES - 1);  // Up from the first wraps
+  EXPECT_EQ(shown_line(VIEW - 1), "Line 4999");
+}
+
+TEST_F(LongMenuTest, ShorterListDeletesTrailingLines) {
+  for (int i = 10; i < LINES; ++i) menu_item_set(m_, i, 0, 0, nullptr);
+  EXPECT_EQ(menu_item_count(m_), 10);
+  EXPECT_EQ(read(m_, "<end><ret>").row, 9);
+  EXPECT_EQ(shown_line(10), "         ");
+}
+
+TEST_F(MenuTest, MenuGrowsForRowsBelowItsLast) {
+  Menu* m = make(3, 12);
+  for (int i = 0; i < 3; ++i) menu_item_set(m, i, 0, 0, ("Row " + std::to_string(i)).c_str());
+  show(m, 2, 2, 3, 12);
+  for (int i = 3; i < 60; ++i) ASSERT_EQ(menu_item_set(m, i, 0, 0, ("Row " + std::to_string(i)).c_str()), m);
+  EXPECT_EQ(row_text(physical_screen(), 2, 2, 6), "Row 0 ");
+  EXPECT_EQ(row_text(physical_screen(), 5, 2, 6), "......");  // the view keeps its size
+  const ReadResult r = read(m, "<end><ret>", MR_START_AT | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.row, 59);
+  EXPECT_EQ(row_text(physical_screen(), 4, 2, 6), "Row 59");
+}
+
+}  // namespace
+}  // namespace zant
