@@ -609,7 +609,7 @@ void win_write_wrapped(int count, const char* text, int fg, int bg, int /*option
     w->cur_row = w->rows - 1;
     w->cur_col = w->cols - 1;
   }
-  if (w->cursor_follows || w == g_current) place_hardware_cursor(w);
+  if (w->cursor_follows) place_hardware_cursor(w);
   if (!dirty.r.empty()) update(w, dirty.r);
 }
 
