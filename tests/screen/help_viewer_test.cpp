@@ -308,6 +308,21 @@ TEST_F(HelpViewer, ViewLargerThanTheImageShowsOnlyTheImage) {
   EXPECT_EQ(shown().at(5, 14), before_.at(5, 14));
 }
 
+TEST_F(HelpViewer, WholeScreenTopicLosesOnlyItsFrame) {
+  HelpTopic t = grid_topic(30, 90, SCREEN_ROWS, SCREEN_COLS);
+  t.top = 0;
+  t.left = 0;
+  t.bottom = SCREEN_ROWS - 1;
+  t.right = SCREEN_COLS - 1;
+  t.title = "T";
+  t.title_place = HELP_TITLE_TOP_CENTER;
+  const std::string path = write("FULL.HLP", write_help_file({{t, ""}}));
+  ASSERT_EQ(show(path, "grid", *parse_key_script("<end><c-end>")), 0);
+  EXPECT_EQ(shown().at(0, 0), (Cell{'A' + 5, 0x20 + 10}));
+  EXPECT_EQ(shown().at(24, 79), (Cell{'A' + 29, 0x20 + 89}));
+  EXPECT_EQ(physical_screen(), before_);
+}
+
 TEST_F(HelpViewer, TopicNamesCountTwelveCharactersInAnyCase) {
   HelpTopic t = grid_topic(1, 3, 1, 3);
   t.name = "EXTRACTPROTO";
