@@ -10,7 +10,7 @@
 #include "app/main_menu.h"
 #include "app/message.h"
 #include "app/startup.h"
-#include "config/reader.h"
+#include "config/config_file.h"
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
 #include "screen/exit.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.
   config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
-  read_config();
+  read_config(config_file_name);
   std::fflush(stdout);
 
   std::unique_ptr<Backend> backend;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   break_check_set(1, 1);
 
   set_config_notice([](const char* text) { return ask(text); });
-  show_config_notices();
+  show_pending_config_notices();
 
   const int status = main_menu(MainMenuScreens{});
 

@@ -51,7 +51,7 @@ TEST(CommandLine, SwitchesAsTheTableSays) {
     EXPECT_EQ(r, c.result);
     if (r != ParseResult::Run) continue;
     EXPECT_EQ(config_file_name, c.config);
-    EXPECT_EQ(config_file_is_default, c.config == "binkley.cfg" && c.args.size() < 2);
+    EXPECT_EQ(config_file_is_default, c.config == "binkley.cfg");
     if (c.mono) {
       EXPECT_EQ(color_table, (std::array<std::uint16_t, 8>{7, 7, 7, 7, 0x70, 0x70, 0x70, 0x70}));
     } else {

@@ -1,0 +1,57 @@
+#include "app/message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/screen.h"
+#include "support/queue_backend.h"
+#include "support/screen_text.h"
+
+namespace zant {
+namespace {
+
+TEST(Ask, ReturnsTheKeyLowerCased) {
+  struct Case {
+    const char* keys;
+    int answer;
+  } cases[] = {{"Y", 'y'}, {"y", 'y'}, {"N", 'n'}, {"<ret>", 13}, {"<esc>", 27}, {"<f1>", 0}, {"7", '7'}};
+  test::QueueBackend backend;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    backend.push_script(c.keys);
+    EXPECT_EQ(ask("Save the Configuration file??   (Y) to save, any other key to bypass.. "), c.answer);
+  }
+}
+
+TEST(Ask, DrawsTheMessageWindowOverWhateverIsThereAndRemovesIt) {
+  test::QueueBackend backend;
+  screen_put_char(0, 1, 177, 2000);  // anything under the window
+  const ScreenImage before = physical_screen();
+  backend.push_script("x");
+  // About 90 characters: two rows of the window.
+  ask("Your config file contains more then ten Address's. Only the first ten will be saved.. ");
+  const auto attrs = test::attr_rows(backend.last_screen);
+  const std::string top = test::row_text(backend.last_screen, 17, 9, 62);
+  EXPECT_EQ(top.size(), 62u);
+  EXPECT_EQ(static_cast<unsigned char>(top[0]), 218);
+  EXPECT_NE(top.find("Message Window"), std::string::npos);
+  EXPECT_EQ(test::row_text(backend.last_screen, 18, 10, 60),
+            "Your config file contains more then ten Address's. Only the ");
+  EXPECT_EQ(test::row_text(backend.last_screen, 19, 10, 60), "first ten will be saved.. " + std::string(34, ' '));
+  EXPECT_EQ(test::row_text(backend.last_screen, 20, 10, 60), std::string(60, ' '));
+  EXPECT_EQ(attrs[18].substr(20, 2), "74");
+  EXPECT_EQ(attrs[17].substr(18, 2), "47");
+  EXPECT_EQ(physical_screen(), before);
+}
+
+TEST(WindowAt, OneRecordHoldsTheLastPosition) {
+  const WhereRecord& a = window_at(3, 4);
+  const WhereRecord& b = window_at(18, 10);
+  EXPECT_EQ(&a, &b);
+  EXPECT_EQ(a.row, 18);
+  EXPECT_EQ(a.col, 10);
+}
+
+}  // namespace
+}  // namespace zant
