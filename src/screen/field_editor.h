@@ -15,17 +15,17 @@ namespace zant {
 using FieldKeyHook = bool (*)(KeyEvent key);
 
 // field_spec options. The low byte is a set of clean_text flags applied on accept.
-enum : std::uint16_t {
-  FE_CLEAN_MASK = 0x00FF,
-  FE_WORD_WRAP = 0x0100,     // several rows hold words whole; leading blanks of the initial text skipped
-  FE_START_INSERT = 0x0200,  // start in insert mode (else overwrite)
-  FE_AUTO_ACCEPT = 0x0400,   // accept when a character is typed into the last position
-  FE_BEEP_AT_END = 0x0800,   // beep when a character is typed into the last position
-  FE_PAD_ZERO = 0x1000,      // justification pads with '0' instead of blanks
-  FE_JUSTIFY_RIGHT = 0x2000,
-  FE_JUSTIFY_LEFT = 0x8000,
-  FE_JUSTIFY_MASK = 0xF000,  // any bit: justify in the full capacity (neither side: centred)
-};
+inline constexpr int FE_CLEAN_MASK = 0x00FF;
+// Several rows hold words whole; leading blanks of the initial text are skipped.
+inline constexpr int FE_WORD_WRAP = 0x0100;
+inline constexpr int FE_START_INSERT = 0x0200;  // start in insert mode (else overwrite)
+inline constexpr int FE_AUTO_ACCEPT = 0x0400;   // accept when a character is typed into the last position
+inline constexpr int FE_BEEP_AT_END = 0x0800;   // beep when a character is typed into the last position
+inline constexpr int FE_PAD_ZERO = 0x1000;      // justification pads with '0' instead of blanks
+inline constexpr int FE_JUSTIFY_RIGHT = 0x2000;
+inline constexpr int FE_JUSTIFY_LEFT = 0x8000;
+// Any bit justifies the accepted text in the full capacity; neither side: centred.
+inline constexpr int FE_JUSTIFY_MASK = 0xF000;
 
 struct FieldSpec {
   std::int16_t row = 0;   // first row and column of the field in the window
@@ -43,7 +43,7 @@ struct FieldSpec {
 };
 
 // Edit commands of the key map.
-enum : std::uint16_t {
+enum EditCommand : std::uint16_t {
   EC_ABORT = 1,            // put the initial text back and end (field_edit returns 302)
   EC_CHAR_LEFT = 2,
   EC_CHAR_RIGHT = 3,

@@ -14,46 +14,44 @@ struct Menu;      // opaque; a null handle means failure
 struct MenuItem;  // one item of a menu, handed to the item painter
 
 // Action word of a key binding: a kind in bits 0-3 and flags.
-enum : int {
-  MA_KIND_MASK = 0x0F,
-  MA_NONE = 0,
-  MA_UP = 1,           // nearest item above in the same column, wrapping
-  MA_DOWN = 2,         // nearest item below in the same column, wrapping
-  MA_RIGHT = 3,        // nearest item to the right in the same row, wrapping
-  MA_LEFT = 4,         // nearest item to the left in the same row, wrapping
-  MA_NEXT = 5,         // next item in reading order, wrapping
-  MA_PREVIOUS = 6,     // previous item in reading order, wrapping
-  MA_FIRST = 7,
-  MA_LAST = 8,
-  MA_GO_TO_ITEM = 9,   // the item at the binding's row and column (hot keys)
-  MA_PAGE_UP = 10,     // one view height up in the same column
-  MA_PAGE_DOWN = 11,
-  MA_PAGE_RIGHT = 12,  // one view width right in the same row
-  MA_PAGE_LEFT = 13,
-  MA_END_READ = 0x10,   // end the read returning the current item (result 0)
-  MA_BEEP = 0x20,
-  MA_ABORT_READ = 0x100,  // end the read as aborted (result 110)
-};
+inline constexpr int MA_KIND_MASK = 0x0F;
+inline constexpr int MA_NONE = 0;
+inline constexpr int MA_UP = 1;           // nearest item above in the same column, wrapping
+inline constexpr int MA_DOWN = 2;         // nearest item below in the same column, wrapping
+inline constexpr int MA_RIGHT = 3;        // nearest item to the right in the same row, wrapping
+inline constexpr int MA_LEFT = 4;         // nearest item to the left in the same row, wrapping
+inline constexpr int MA_NEXT = 5;         // next item in reading order, wrapping
+inline constexpr int MA_PREVIOUS = 6;     // previous item in reading order, wrapping
+inline constexpr int MA_FIRST = 7;
+inline constexpr int MA_LAST = 8;
+inline constexpr int MA_GO_TO_ITEM = 9;   // the item at the binding's row and column (hot keys)
+inline constexpr int MA_PAGE_UP = 10;     // one view height up in the same column
+inline constexpr int MA_PAGE_DOWN = 11;
+inline constexpr int MA_PAGE_RIGHT = 12;  // one view width right in the same row
+inline constexpr int MA_PAGE_LEFT = 13;
+inline constexpr int MA_END_READ = 0x10;   // end the read returning the current item (result 0)
+inline constexpr int MA_BEEP = 0x20;
+inline constexpr int MA_ABORT_READ = 0x100;  // end the read as aborted (result 110)
 
 // menu_read options.
-enum : int {
-  MR_REMOVE = 0x01,          // take the menu off the screen before returning
-  MR_DESTROY = 0x03,         // ... and destroy it (bit 0x02 destroys)
-  MR_KEEP_HIGHLIGHT = 0x04,  // leave the chosen item highlighted
-  MR_SINGLE_KEY = 0x08,      // return after one key
-  MR_BEEP_UNBOUND = 0x10,    // beep on a key without binding
-  MR_END_UNBOUND = 0x20,     // a key without binding ends the read with 111
-  MR_START_AT = 0x1000,      // start at (row, col), else first in column col, row row, first item
-  MR_RESUME = 0x2000,        // start at the item current when the menu was last left
-  MR_DESCRIPTIONS = 0x4000,  // show the current item's description (no item has one)
-};
+inline constexpr int MR_REMOVE = 0x01;          // take the menu off the screen before returning
+inline constexpr int MR_DESTROY = 0x03;         // ... and destroy it (bit 0x02 destroys)
+inline constexpr int MR_KEEP_HIGHLIGHT = 0x04;  // leave the chosen item highlighted
+inline constexpr int MR_SINGLE_KEY = 0x08;      // return after one key
+inline constexpr int MR_BEEP_UNBOUND = 0x10;    // beep on a key without binding
+inline constexpr int MR_END_UNBOUND = 0x20;     // a key without binding ends the read with 111
+// Start at (row, col), else the first item in column col, in row row, the first item.
+inline constexpr int MR_START_AT = 0x1000;
+inline constexpr int MR_RESUME = 0x2000;        // start at the item current when the menu was last left
+inline constexpr int MR_DESCRIPTIONS = 0x4000;  // show the current item's description (no item has one)
 
 // menu_item_set / menu_add_item options: the label is character/attribute pairs ending at
 // a 0 character byte, kept as the item's image.
-enum : int { MI_CELLS = 0x02 };
+inline constexpr int MI_CELLS = 0x02;
 
 // menu_key modes.
-enum : int { MK_BIND = 0, MK_REMOVE = 2 };
+inline constexpr int MK_BIND = 0;
+inline constexpr int MK_REMOVE = 2;
 
 Menu* menu_create(int rows, int cols, int window_attr, int highlight_attr, int second_attr,
                   int description_attr);

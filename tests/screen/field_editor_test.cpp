@@ -140,7 +140,7 @@ TEST_F(FieldEditorTest, KeysEditTheText) {
       {"ab  ", "", "ab", CT_REMOVE_TRAILING_WS},
       {"ab", "", "ab        ", FE_JUSTIFY_LEFT},
       {" ab", "", "ab        ", FE_JUSTIFY_LEFT},
-      {"ab  ", "", "ab        ", FE_JUSTIFY_LEFT | int{CT_REMOVE_TRAILING_WS}},
+      {"ab  ", "", "ab        ", FE_JUSTIFY_LEFT | CT_REMOVE_TRAILING_WS},
       {"ab", "", "        ab", FE_JUSTIFY_RIGHT},
       {"ab", "", "    ab    ", 0x4000},
       {"42", "", "0000000042", FE_JUSTIFY_RIGHT | FE_PAD_ZERO},
