@@ -558,6 +558,12 @@ TEST_F(WindowTtyTest, WriteWrappedMovesWordsThatDoNotFitAndCutsOffTheRest) {
   EXPECT_EQ(rows(4, 10), (std::vector<std::string>{"hello     ", "world     ", "again and ", ".........."}));
 }
 
+TEST_F(WindowTtyTest, WriteWrappedSkipsABlankAtColumnZero) {
+  show(2, 5, 0x74, 0, 0);
+  win_write_wrapped(0, "abcde fgh", -1, -1, 0);
+  EXPECT_EQ(rows(2, 5), (std::vector<std::string>{"abcde", "fgh  "}));
+}
+
 TEST_F(WindowTtyTest, WriteWrappedBreaksWordsLongerThanARow) {
   show(3, 4, 0x74, 0, 0);
   win_write_wrapped(0, "ab abcdefgh\x7fz", -1, -1, 0);
