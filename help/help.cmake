@@ -13,3 +13,6 @@ add_custom_command(
   COMMENT "Compiling the help file ZANT.HLP"
   VERBATIM)
 add_custom_target(zant_help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/ZANT.HLP)
+
+# An installed zant finds the help file in its data directory.
+install(FILES ${CMAKE_BINARY_DIR}/ZANT.HLP DESTINATION ${ZANT_DATADIR})
