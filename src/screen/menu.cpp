@@ -580,6 +580,9 @@ int menu_read(Menu* menu, int row, int col, int* row_out, int* col_out, int* cha
   }
   set_current(menu, start);
   follow_highlight(menu);
+  // The bar shows where the user is; a blinking cursor elsewhere would only distract.
+  const bool cursor_was_visible = physical_cursor().visible;
+  cursor_hide(true);
 
   int result = 0;
   for (;;) {
@@ -614,6 +617,7 @@ int menu_read(Menu* menu, int row, int col, int* row_out, int* col_out, int* cha
     if ((options & MR_SINGLE_KEY) != 0) break;
   }
 
+  cursor_hide(!cursor_was_visible);
   MenuItem* chosen = menu->current;
   report(chosen);
   if (chosen == nullptr) result = KE_MENU_NO_ITEM;

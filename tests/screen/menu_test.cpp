@@ -129,6 +129,15 @@ TEST_F(MenuTest, KeysMoveTheHighlightAndEndTheRead) {
   }
 }
 
+TEST_F(MenuTest, CursorIsHiddenWhileTheMenuIsRead) {
+  Menu* m = sample();
+  show(m, 2, 2, 6, 30);
+  cursor_hide(false);
+  read(m, "<ret>");
+  EXPECT_FALSE(backend_.last_cursor.visible);
+  EXPECT_TRUE(physical_cursor().visible);
+}
+
 TEST_F(MenuTest, EscReportsAbortInKitError) {
   Menu* m = sample();
   const ReadResult r = read(m, "<esc>");
