@@ -8,3 +8,13 @@ add_executable(zant_term_tests
 target_link_libraries(zant_term_tests PRIVATE zant_term zant_screen GTest::gtest_main)
 target_include_directories(zant_term_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 gtest_discover_tests(zant_term_tests)
+
+# End to end in tmux, against a small driver of the backend and, once it is built, zant.
+find_program(ZANT_PYTHON3 python3 REQUIRED)
+add_executable(zant_term_driver tests/e2e/term_driver.cpp)
+target_link_libraries(zant_term_driver PRIVATE zant_term zant_screen)
+function(zant_term_e2e name script)
+  add_test(NAME ${name} COMMAND ${ZANT_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/e2e/${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+endfunction()
+zant_term_e2e(TerminalE2E.ScreenAndKeys80x25 term_e2e_screen.py $<TARGET_FILE:zant_term_driver>)

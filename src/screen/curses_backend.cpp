@@ -567,8 +567,9 @@ class Painter {
       put_cell(pen_, look, out);
       shown_[static_cast<std::size_t>(index(r, c))] = look;
       ++c;
-      // A run of the same cell: REP repeats the last character.
-      if (caps_.ansi_rep && !pen_.pending_wrap) {
+      // A run of the same cell: REP repeats the last character. Only single bytes:
+      // tmux (and so every terminal seen through it) repeats nothing after UTF-8.
+      if (caps_.ansi_rep && !pen_.pending_wrap && glyphs_[look.ch].bytes.size() == 1) {
         int n = 0;
         int last_changed = 0;
         while (c + n < SCREEN_COLS && want[static_cast<std::size_t>(index(r, c + n))] == look) {
@@ -578,7 +579,7 @@ class Painter {
         n = last_changed;
         std::string rep;
         csi_n(rep, n, 'b');
-        if (n > 0 && rep.size() < static_cast<std::size_t>(n) * glyphs_[look.ch].bytes.size()) {
+        if (n > 0 && rep.size() < static_cast<std::size_t>(n)) {
           out += rep;
           for (int k = 0; k < n; ++k) shown_[static_cast<std::size_t>(index(r, c + k))] = look;
           c += n;
