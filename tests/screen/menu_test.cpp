@@ -106,6 +106,7 @@ TEST_F(MenuTest, KeysMoveTheHighlightAndEndTheRead) {
       {"<pgdn><ret>", 4, 0, 0, 13, 28},  // the whole menu is one page
       {"<end><pgup><ret>", 0, 0, 0, 13, 28},
       {"<c-right><ret>", 0, 15, 0, 13, 28},
+      {"<c-right><c-left><ret>", 0, 0, 0, 13, 28},
       {"<down><esc>", 1, 0, KE_MENU_ABORTED, 27, 1},
       {"b", 1, 0, 0, 'b', 48},
       {"B", 1, 0, 0, 'B', 48},
@@ -304,6 +305,17 @@ TEST_F(MenuTest, DeletedItemTakesItsHotKeysAndCells) {
   EXPECT_EQ(read(m, "s").row, 3);
   EXPECT_EQ(read(m, "<down><ret>").row, 2);  // Down skips the deleted row
   EXPECT_EQ(menu_item_set(m, 1, 0, 0, nullptr), m);  // nothing there any more: no harm
+}
+
+TEST_F(MenuTest, KeyBoundToAnItemGoesAwayWithTheItem) {
+  Menu* m = sample();
+  ASSERT_EQ(menu_key(m, 2, 15, 'y', 21, MA_GO_TO_ITEM | MA_END_READ, MK_BIND), m);
+  ReadResult r = read(m, "y");
+  EXPECT_EQ(r.row, 2);
+  EXPECT_EQ(r.col, 15);
+  menu_item_set(m, 2, 15, 0, nullptr);
+  r = read(m, "y<ret>");
+  EXPECT_EQ(r.col, 0);
 }
 
 TEST_F(MenuTest, ItemGivenAgainKeepsItsHotKeysOnce) {
