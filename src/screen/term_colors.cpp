@@ -10,6 +10,8 @@ constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // decide which of the two colours of a cell is the light one in monochrome.
 constexpr int PC_LUMINANCE[16] = {0, 19, 100, 119, 51, 70, 101, 170,
                                   85, 114, 185, 204, 136, 155, 235, 255};
+// From green (100) up a background counts as light.
+constexpr int LIGHT = 100;
 
 }  // namespace
 
@@ -44,9 +46,10 @@ TermStyle term_style_for(Attr attr, ColorDepth depth) {
         // Invisible on the PC too (shadows, hidden fields): a blank, reversed when the
         // colour is a light one so a light bar stays a bar.
         s.hide_text = true;
-        s.reverse = PC_LUMINANCE[bg] >= 128;
-      } else if (PC_LUMINANCE[bg] > PC_LUMINANCE[fg]) {
-        // Dark text on a light background: reverse video (title lines, menu bars).
+        s.reverse = PC_LUMINANCE[bg] >= LIGHT;
+      } else if (PC_LUMINANCE[bg] >= LIGHT && PC_LUMINANCE[bg] > PC_LUMINANCE[fg]) {
+        // Dark text on a light background: reverse video (title lines, menu bars). Dark
+        // backgrounds (the blue desktop, red bars) stay normal whatever the text.
         s.reverse = true;
       } else {
         s.bold = (fg & 8) != 0;

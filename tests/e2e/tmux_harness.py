@@ -107,15 +107,18 @@ class Tmux:
         raise Failure("#{%s} is %r, expected %r; the screen was:\n%s" % (name, v, value, self.screen()))
 
 
-def start_program(tmux, program, args=(), env=None):
-    """Types a command line that runs program and then reports its exit status and whether
-    the terminal modes came back unchanged."""
+REPORT = "echo \"exit=$? stty=$([ \"$s\" = \"$(stty -g)\" ] && echo same || echo changed)\""
+
+
+def start_program(tmux, program, args=(), env=None, report=True):
+    """Types a command line that runs program and then (with report; otherwise type
+    REPORT later) shows its exit status and whether the terminal modes came back
+    unchanged."""
     pid_file = os.path.join(tmux.tmpdir, "pid")
     env_words = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
-    cmd = ("s=$(stty -g); %s %s --pid-file %s %s; "
-           "echo \"exit=$? stty=$([ \"$s\" = \"$(stty -g)\" ] && echo same || echo changed)\""
+    cmd = ("s=$(stty -g); %s %s --pid-file %s %s%s"
            % (("env " + env_words) if env_words else "", shlex.quote(program), shlex.quote(pid_file),
-              " ".join(shlex.quote(a) for a in args)))
+              " ".join(shlex.quote(a) for a in args), ("; " + REPORT) if report else ""))
     tmux.run(cmd)
     return pid_file
 
@@ -225,10 +228,21 @@ def _apply_sgr(st, params):
         i += 1
 
 
+# The DEC line-drawing characters as tmux keeps them (the letters, marked as shifted out).
+DEC_GRAPHICS = dict(zip("`afgjklmnqtuvwxyz{|}~",
+                        "\u25c6\u2592\u00b0\u00b1\u2518\u2510\u250c\u2514\u253c\u2500\u251c\u2524"
+                        "\u2534\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7"))
+
+
+def text_of(row):
+    return "".join(c for c, _ in row)
+
+
 def parse_cells(captured):
     """capture-pane -e output -> rows of [(character, Style)]."""
     rows = []
-    st = Style()  # tmux carries the attributes over from one line to the next
+    st = Style()  # tmux carries the attributes (and the character set) over to the next line
+    shifted = False
     for line in captured.split("\n"):
         row = []
         i = 0
@@ -245,6 +259,12 @@ def parse_cells(captured):
             if c == "\x1b":
                 i += 2
                 continue
+            if c in "\x0e\x0f":
+                shifted = c == "\x0e"
+                i += 1
+                continue
+            if shifted:
+                c = DEC_GRAPHICS.get(c, c)
             row.append((c, st.copy()))
             i += 1
         rows.append(row)

@@ -64,6 +64,9 @@ TEST(TerminalColors, EightColoursShowBrightForegroundAsBoldAndDropBrightBackgrou
 TEST(TerminalColors, MonochromeReversesLightBackgroundsAndBoldsBrightText) {
   static const StyleCase CASES[] = {
       {0x07, {-1, -1, false, false, false}},  // normal
+      {0x10, {-1, -1, false, false, false}},  // the shaded desktop: black on blue
+      {0x20, {-1, -1, false, true, false}},   // black on green
+      {0x4E, {-1, -1, true, false, false}},   // yellow on red
       {0x0F, {-1, -1, true, false, false}},   // bright
       {0x70, {-1, -1, false, true, false}},   // reverse
       {0x30, {-1, -1, false, true, false}},   // title line: black on cyan

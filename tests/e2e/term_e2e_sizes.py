@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Terminal sizes: 80x24 keeps rows 1-24 (or rows 0-23 for the outbound list), a larger
+terminal shows the screen centred, a smaller one a notice until it grows again.
+   term_e2e_sizes.py PROGRAM CASE      CASE: 80x24, 80x24-outbound, resize"""
+
+import sys
+
+from tmux_harness import Tmux, expect, expect_restored, main, start_program
+
+SHADE_ROW = "\u2592" * 80
+
+
+def test(args):
+    program, case = args[0], args[1]
+    rows = 24 if case.startswith("80x24") else 25
+    with Tmux(80, rows) as t:
+        extra = ["--outbound"] if case == "80x24-outbound" else []
+        start_program(t, program, extra, env={"TERM": "tmux-256color"})
+        t.wait_text("last key none")
+        if case == "80x24":
+            lines = t.lines()
+            expect(lines[0] == SHADE_ROW, "row 0 of the terminal is not screen row 1: %r" % lines[0])
+            expect(lines[23].startswith("STATUS ROW 24"), "the status line is not visible: %r" % lines[23])
+            expect("TITLE ROW 0" not in t.screen(), "the title line is still shown")
+        elif case == "80x24-outbound":
+            lines = t.lines()
+            expect(lines[0].startswith("TITLE ROW 0"), "the title line is missing: %r" % lines[0])
+            expect(lines[23] == SHADE_ROW, "row 23 is not screen row 23: %r" % lines[23])
+            expect("STATUS ROW 24" not in t.screen(), "the status line is still shown")
+        elif case == "resize":
+            t.resize(60, 20)
+            t.wait_text("needs a terminal of at least 80x24")
+            t.keys("a")  # keys are still read while the notice shows
+            t.resize(100, 31)
+            t.wait_text("TITLE ROW 0")
+            lines = t.lines()
+            expect(lines[3] == " " * 10 + "TITLE ROW 0", "not centred: %r" % lines[3])
+            expect(lines[4] == " " * 10 + SHADE_ROW, "not centred: %r" % lines[4])
+            expect(lines[27].startswith(" " * 10 + "STATUS ROW 24"), "not centred: %r" % lines[27])
+            expect("last key 97/30" in t.screen(), "the key read during the notice is lost")
+            t.resize(80, 25)
+            t.wait_for(lambda s: s.split("\n")[0].startswith("TITLE ROW 0"), "the screen at 80x25")
+            expect(t.lines()[24].startswith("STATUS ROW 24"), "row 24 missing after the resize")
+        t.keys("q")
+        expect_restored(t, 0)
+
+
+if __name__ == "__main__":
+    sys.exit(main(test))

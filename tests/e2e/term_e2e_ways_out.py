@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Every way out gives the terminal back: the main screen and the prompt return, the cursor
+shows and the terminal modes are as they were.
+   term_e2e_ways_out.py PROGRAM WAY
+WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV (a signal from outside), ctrl-c (Ctrl-Break),
+ctrl-c-off (Ctrl-C with break checking off is a key), ctrl-z (suspend, then fg)."""
+
+import os
+import signal
+import sys
+
+from tmux_harness import REPORT, Tmux, expect, expect_restored, main, read_pid, start_program
+
+SIGNAL_STATUS = {"SIGTERM": [143], "SIGHUP": [129], "SIGINT": [130],
+                 # the default action dumps core (139); a sanitizer build reports and exits 1
+                 "SIGSEGV": [139, 1]}
+
+
+def test(args):
+    program, way = args[0], args[1]
+    with Tmux(80, 25) as t:
+        t.run("ulimit -c 0")
+        pid_file = start_program(t, program, env={"TERM": "tmux-256color"}, report=way != "ctrl-z")
+        t.wait_text("last key none")
+        t.wait_fmt("alternate_on", "1")
+        if way == "quit":
+            t.keys("q")
+            expect_restored(t, 0)
+        elif way in SIGNAL_STATUS:
+            os.kill(read_pid(pid_file), getattr(signal, way))
+            t.wait_for(lambda s: "exit=" in s, "the exit status")
+            status = next((st for st in SIGNAL_STATUS[way] if "exit=%d " % st in t.screen()), None)
+            expect(status is not None, "wrong exit status:\n" + t.screen())
+            expect_restored(t, status)
+        elif way == "ctrl-c":
+            t.keys("C-c")
+            expect_restored(t, 130)
+        elif way == "ctrl-c-off":
+            t.keys("b")
+            t.wait_text("keys read 1 ")
+            t.keys("C-c")
+            t.wait_text("last key 3/46 ")
+            t.keys("q")
+            expect_restored(t, 0)
+        elif way == "ctrl-z":
+            t.keys("a")
+            t.wait_text("last key 97/30 ")
+            t.keys("C-z")
+            t.wait_fmt("alternate_on", "0")
+            t.wait_text("Stopped")
+            expect(t.fmt("cursor_flag") == "1", "the cursor stays hidden while suspended")
+            t.run("fg")
+            t.wait_fmt("alternate_on", "1")
+            # the whole screen is drawn again, the last key included
+            t.wait_for(lambda s: "TITLE ROW 0" in s and "last key 97/30" in s, "the redrawn screen")
+            t.keys("x")
+            t.wait_text("last key 120/45 ")
+            t.keys("q")
+            t.wait_fmt("alternate_on", "0")
+            t.run(REPORT)
+            expect_restored(t, 0)
+        else:
+            raise SystemExit("unknown way out %r" % way)
+
+
+if __name__ == "__main__":
+    sys.exit(main(test))
