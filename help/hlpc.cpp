@@ -69,7 +69,7 @@ int show_topic(const std::string& path, const std::string& name) {
   for (int r = 0; r < topic.image_rows; ++r) {
     std::string row;
     for (int c = 0; c < topic.image_cols; ++c)
-      row += static_cast<char>(cells[static_cast<std::size_t>(r * topic.image_cols + c)].ch);
+      row += static_cast<char>(cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(topic.image_cols) + static_cast<std::size_t>(c)].ch);
     std::cout << zant::cp437_to_utf8(row) << "|\n";
   }
   return 0;

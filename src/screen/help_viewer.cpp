@@ -117,7 +117,7 @@ int show_topic(const HelpTopic& topic) {
   if (win == nullptr) return kit_error();
   for (int r = 0; r < topic.image_rows; ++r)
     for (int c = 0; c < topic.image_cols; ++c)
-      win_set_cell(win, r, c, image[static_cast<std::size_t>(r * topic.image_cols + c)]);
+      win_set_cell(win, r, c, image[static_cast<std::size_t>(r) * static_cast<std::size_t>(topic.image_cols) + static_cast<std::size_t>(c)]);
 
   int mode = 0, cols = 0, page = 0;
   WhereRecord where;
