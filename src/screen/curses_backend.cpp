@@ -446,12 +446,14 @@ class Painter {
 
   // -- cells ---------------------------------------------------------------------------
 
-  // Writes one cell at the pen (which must stand on it) and advances the pen.
-  void put_cell(PenState& pen, const Look& look, std::string& out) const {
+  // Writes one cell at the pen (which must stand on it) and advances the pen. A blank
+  // takes the style of the text after it (ahead) when that shows the same background,
+  // so one SGR serves both.
+  void put_cell(PenState& pen, const Look& look, std::string& out, const Look* ahead = nullptr) const {
     const Glyph& g = glyphs_[look.ch];
     const bool blank = look.ch == ' ';
     if (blank) {
-      set_blank_style(pen, look, out);
+      set_blank_style(pen, look, out, ahead);
     } else if (!(pen.style_known && pen.style == look.style)) {
       sgr(pen, look.style, out);
       pen.style = look.style;
@@ -469,8 +471,14 @@ class Painter {
   }
 
   // A blank needs only its background right: change as little of the pen as that takes.
-  void set_blank_style(PenState& pen, const Look& look, std::string& out) const {
+  void set_blank_style(PenState& pen, const Look& look, std::string& out, const Look* ahead = nullptr) const {
     if (pen.style_known && blank_look(pen.style) == look) return;
+    if (ahead != nullptr && ahead->ch != ' ' && blank_look(ahead->style) == look) {
+      sgr(pen, ahead->style, out);
+      pen.style = ahead->style;
+      pen.style_known = true;
+      return;
+    }
     TermStyle t = pen.style_known ? pen.style : look.style;
     t.reverse = look.style.reverse;
     if (t.reverse) t.fg = look.style.fg;
@@ -532,6 +540,17 @@ class Painter {
     valid_ = true;
   }
 
+  // For a blank: the first cell after the run of blanks like it, when that is text.
+  const Look* text_after(const std::array<Look, SCREEN_CELLS>& want, int r, int c) const {
+    const Look& blank = want[static_cast<std::size_t>(index(r, c))];
+    if (blank.ch != ' ') return nullptr;
+    for (int k = c + 1; k < SCREEN_COLS; ++k) {
+      const Look& l = want[static_cast<std::size_t>(index(r, k))];
+      if (!(l == blank)) return l.ch == ' ' ? nullptr : &l;
+    }
+    return nullptr;
+  }
+
   void paint_row(const std::array<Look, SCREEN_CELLS>& want, int r, std::string& out) {
     const int trow = top_ + (r - first_row_);
     auto changed = [&](int c) { return !(want[static_cast<std::size_t>(index(r, c))] == shown_[static_cast<std::size_t>(index(r, c))]); };
@@ -564,7 +583,7 @@ class Painter {
         }
       }
       const Look& look = want[static_cast<std::size_t>(index(r, c))];
-      put_cell(pen_, look, out);
+      put_cell(pen_, look, out, text_after(want, r, c));
       shown_[static_cast<std::size_t>(index(r, c))] = look;
       ++c;
       // A run of the same cell: REP repeats the last character. Only single bytes:
@@ -602,11 +621,11 @@ class Painter {
       std::size_t write_cost = 0;
       std::string scratch;
       for (int k = c; k < j && write_cost <= move_cost; ++k) {
-        put_cell(p, want[static_cast<std::size_t>(index(r, k))], scratch);
+        put_cell(p, want[static_cast<std::size_t>(index(r, k))], scratch, text_after(want, r, k));
         write_cost = scratch.size();
       }
       if (write_cost <= move_cost) {
-        for (int k = c; k < j; ++k) put_cell(pen_, want[static_cast<std::size_t>(index(r, k))], out);
+        for (int k = c; k < j; ++k) put_cell(pen_, want[static_cast<std::size_t>(index(r, k))], out, text_after(want, r, k));
       }
       c = j;
     }

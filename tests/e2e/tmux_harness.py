@@ -269,3 +269,19 @@ def parse_cells(captured):
             i += 1
         rows.append(row)
     return rows
+
+
+def shell_child_pid(tmux):
+    """The pid of the program the pane's shell runs in the foreground."""
+    shell = tmux.fmt("pane_pid")
+    end = time.time() + TIMEOUT
+    while time.time() < end:
+        try:
+            with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+                kids = f.read().split()
+            if kids:
+                return int(kids[-1])
+        except OSError:
+            pass
+        time.sleep(0.03)
+    raise Failure("the shell runs no program")

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""The real zant in a terminal: its main screen at 80x25 and 80x24, and the terminal given
+back after SIGTERM and SIGHUP.   term_e2e_zant.py ZANT DEMO_DIR CASE
+CASE: 80x25, 80x24, SIGTERM, SIGHUP.  zant runs on a scratch copy of DEMO_DIR."""
+
+import os
+import shutil
+import signal
+import sys
+
+from tmux_harness import REPORT, Tmux, expect, expect_restored, main, shell_child_pid
+
+SHADE_ROW = "\u2592" * 80
+MENU_ITEM = "Binkley Installation"
+STATUS_TEXT = "press F1 for help"
+
+
+def test(args):
+    zant, demo, case = args[0], args[1], args[2]
+    rows = 24 if case == "80x24" else 25
+    with Tmux(80, rows) as t:
+        work = os.path.join(t.tmpdir, "node")
+        shutil.copytree(demo, work)
+        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (work, zant, REPORT))
+        t.wait_text(MENU_ITEM)
+        t.wait_fmt("alternate_on", "1")
+        lines = t.lines()
+        if case == "80x25":
+            expect("ZANT" in lines[0], "row 0 is not the title line: %r" % lines[0])
+            expect(lines[1] == SHADE_ROW, "row 1 is not the shaded desktop: %r" % lines[1])
+            expect(STATUS_TEXT in lines[24], "row 24 is not the status line: %r" % lines[24])
+        elif case == "80x24":
+            expect(lines[0] == SHADE_ROW, "the title line is still shown: %r" % lines[0])
+            expect(STATUS_TEXT in lines[23], "the status line is not on the last row: %r" % lines[23])
+        if case in ("SIGTERM", "SIGHUP"):
+            os.kill(shell_child_pid(t), getattr(signal, case))
+            expect_restored(t, 128 + getattr(signal, case))
+        else:
+            os.kill(shell_child_pid(t), signal.SIGTERM)
+            expect_restored(t, 143)
+
+
+if __name__ == "__main__":
+    sys.exit(main(test))
