@@ -28,7 +28,7 @@ void draw_menu_bar(int current) {
   }
 }
 
-void open_window(int row, int col, int rows, int cols, zant::Attr attr, std::uint16_t type, const char* title,
+zant::Window* open_window(int row, int col, int rows, int cols, zant::Attr attr, std::uint16_t type, const char* title,
                  const char* const* lines, int line_count) {
   zant::Window* w = zant::win_create(rows, cols, attr);
   zant::WhereRecord where;
@@ -44,6 +44,7 @@ void open_window(int row, int col, int rows, int cols, zant::Attr attr, std::uin
   border.shadow_attr = 0;
   zant::win_display(w, where, rows, cols, 0, 0, border);
   for (int i = 0; i < line_count; ++i) zant::win_put_text(i, 1, 0, lines[i], -1, -1, 0);
+  return w;
 }
 
 }  // namespace
@@ -66,12 +67,12 @@ int main() {
   draw_menu_bar(0);
   static const char* const MAIN_LINES[] = {"Binkley Installation", "Outbound Maintenance", "Event Editor",
                                            "Colour Editor", "Quit"};
-  open_window(5, 8, 7, 24, 0x17, 0x2050, " Main Menu ", MAIN_LINES, 5);
+  zant::Window* main_menu = open_window(5, 8, 7, 24, 0x17, 0x2050, " Main Menu ", MAIN_LINES, 5);
   zant::win_attr_fill(nullptr, 1, 0, 1, 23, 1, 7, 0);
   static const char* const INFO_LINES[] = {"Node      2:250/10", "Outbound  C:\\BINK\\OUT\\", "Config    binkley.cfg",
                                            "Events    binkley.evt", "Help      ZANT.HLP", "",
                                            "Press F1 for help on any item."};
-  open_window(10, 38, 9, 36, 0x71, 0x2041, " Node Information ", INFO_LINES, 7);
+  zant::Window* info = open_window(10, 38, 9, 36, 0x71, 0x2041, " Node Information ", INFO_LINES, 7);
   int current = 0;
   for (;;) {
     int scan = 0;
@@ -80,5 +81,7 @@ int main() {
     current = (current + 1) % MENU_COUNT;
     draw_menu_bar(current);
   }
+  zant::win_destroy(info);
+  zant::win_destroy(main_menu);
   return 0;
 }

@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
       zant::break_check_set(1, breaking ? 1 : 0);
     }
   }
+  zant::win_destroy(info);
+  zant::win_destroy(keys_win);
   zant::screen_present();
   return 0;
 }

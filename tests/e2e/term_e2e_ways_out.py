@@ -6,6 +6,7 @@ WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV (a signal from outside), ctrl-c (Ctr
 ctrl-c-off (Ctrl-C with break checking off is a key), ctrl-z (suspend, then fg)."""
 
 import os
+import re
 import signal
 import sys
 
@@ -28,7 +29,7 @@ def test(args):
             expect_restored(t, 0)
         elif way in SIGNAL_STATUS:
             os.kill(read_pid(pid_file), getattr(signal, way))
-            t.wait_for(lambda s: "exit=" in s, "the exit status")
+            t.wait_for(lambda s: re.search(r"exit=\d+ stty=", s), "the exit status")
             status = next((st for st in SIGNAL_STATUS[way] if "exit=%d " % st in t.screen()), None)
             expect(status is not None, "wrong exit status:\n" + t.screen())
             expect_restored(t, status)
