@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,6 +33,7 @@ const std::string& work_dir() {
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = std::string(base) + "/zant-config-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) std::abort();
+    std::atexit([] { std::filesystem::remove_all(work_dir()); });
     return pattern;
   }();
   return dir;
