@@ -33,7 +33,13 @@ const std::string& work_dir() {
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = std::string(base) + "/zant-config-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) std::abort();
-    std::atexit([] { std::filesystem::remove_all(work_dir()); });
+    // The string itself is gone by the time exit handlers run; keep a copy for them.
+    static char removed_at_exit[4096];
+    std::snprintf(removed_at_exit, sizeof removed_at_exit, "%s", pattern.c_str());
+    std::atexit([] {
+      std::error_code error;
+      std::filesystem::remove_all(removed_at_exit, error);
+    });
     return pattern;
   }();
   return dir;
