@@ -745,7 +745,8 @@ class TerminalBackend : public Backend {
 
   int flush_keys() override {
     handle_signal_flags();
-    wait_for_input(false);
+    for (int reads = 0; reads < 64 && wait_for_input(false); ++reads) {
+    }
     KeyEvent k;
     int n = 0;
     while (decoder_.next(k)) {
@@ -863,7 +864,8 @@ class TerminalBackend : public Backend {
   }
 
   // Reads what the terminal sent; with block, waits until a key or a signal comes.
-  void wait_for_input(bool block) {
+  // True when bytes came.
+  bool wait_for_input(bool block) {
     int timeout = 0;
     if (block) {
       timeout = -1;
@@ -872,7 +874,7 @@ class TerminalBackend : public Backend {
     struct pollfd fds[2] = {{TTY_IN, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
     const int r = ::poll(fds, 2, timeout);
     if (r < 0) {
-      if (errno == EINTR) return;
+      if (errno == EINTR) return false;
       program_exit(1, std::string("zant: cannot read the terminal: ") + std::strerror(errno));
     }
     if (fds[1].revents & POLLIN) {
@@ -880,11 +882,13 @@ class TerminalBackend : public Backend {
       while (::read(g_wake_pipe[0], drain, sizeof drain) > 0) {
       }
     }
+    bool got = false;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[256];
       const ssize_t n = ::read(TTY_IN, buf, sizeof buf);
       if (n > 0) {
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), now_ms());
+        got = true;
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal went away (hang-up without SIGHUP): end as SIGHUP would.
         release_terminal();
@@ -896,6 +900,7 @@ class TerminalBackend : public Backend {
       // A lone Esc typed ahead counts as typed.
       decoder_.advance(std::numeric_limits<std::int64_t>::max() / 2);
     }
+    return got;
   }
 
   TermCaps caps_;

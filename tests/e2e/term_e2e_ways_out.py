@@ -3,7 +3,7 @@
 shows and the terminal modes are as they were.
    term_e2e_ways_out.py PROGRAM WAY
 WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV (a signal from outside), ctrl-c (Ctrl-Break),
-ctrl-c-off (Ctrl-C with break checking off is a key), ctrl-z (suspend, then fg)."""
+ctrl-c-off (Ctrl-C with break checking off is a key), ctrl-z and SIGTSTP (suspend, then fg)."""
 
 import os
 import re
@@ -21,7 +21,7 @@ def test(args):
     program, way = args[0], args[1]
     with Tmux(80, 25) as t:
         t.run("ulimit -c 0")
-        pid_file = start_program(t, program, env={"TERM": "tmux-256color"}, report=way != "ctrl-z")
+        pid_file = start_program(t, program, env={"TERM": "tmux-256color"}, report=way not in ("ctrl-z", "SIGTSTP"))
         t.wait_text("last key none")
         t.wait_fmt("alternate_on", "1")
         if way == "quit":
@@ -43,10 +43,13 @@ def test(args):
             t.wait_text("last key 3/46 ")
             t.keys("q")
             expect_restored(t, 0)
-        elif way == "ctrl-z":
+        elif way in ("ctrl-z", "SIGTSTP"):
             t.keys("a")
             t.wait_text("last key 97/30 ")
-            t.keys("C-z")
+            if way == "SIGTSTP":
+                os.kill(read_pid(pid_file), signal.SIGTSTP)
+            else:
+                t.keys("C-z")
             t.wait_fmt("alternate_on", "0")
             t.wait_text("Stopped")
             expect(t.fmt("cursor_flag") == "1", "the cursor stays hidden while suspended")
