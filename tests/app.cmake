@@ -11,3 +11,9 @@ target_include_directories(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(app_tests PRIVATE zant_app GTest::gtest_main)
 gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60)
 
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME e2e/main-menu
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/app_main_menu_e2e.py
+          $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
+set_tests_properties(e2e/main-menu PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
