@@ -1,8 +1,10 @@
 // A small program for the terminal backend's end-to-end tests: draws a kit screen through
 // the real terminal backend and shows every key it reads as "key CH/SCAN".
-//   term_driver [--outbound] [--pid-file PATH]
+//   term_driver [--outbound] [--pid-file PATH] [--dump PATH]
 // --outbound keeps rows 0-23 on a 24-row terminal (as the outbound list does).
-// Keys: q ends with status 0; b switches Ctrl-Break checking off and on again.
+// Keys: q ends with status 0; b switches Ctrl-Break checking off and on again; r scatters
+// random blocks of text and colours over the screen and, with --dump, writes the screen it
+// meant to show (a count, 25 rows of UTF-8 text, 25 rows of attribute bytes in hex).
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,16 +13,72 @@
 #include <string>
 
 #include "screen/backend.h"
+#include "screen/cp437.h"
 #include "screen/curses_backend.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
+namespace {
+
+std::uint32_t g_random = 12345;
+
+int next_random(int n) {
+  g_random = g_random * 1103515245u + 12345u;
+  return static_cast<int>((g_random >> 16) % static_cast<std::uint32_t>(n));
+}
+
+// Blocks of one character and colour, of text runs and of single cells: runs for REP, gaps
+// for the painter's skips, line-drawing and UTF-8 characters side by side.
+void scatter() {
+  static const std::uint8_t CHARS[] = {' ', 'a', 'q', 'x', '_', '~', 'Z', 177, 176, 196, 179, 205, 186,
+                                       201, 218, 0x82, 0xFB, 0, 0xFF, 1, 250, 248};
+  zant::ScreenImage& screen = zant::physical_screen();
+  const int blocks = 1 + next_random(6);
+  for (int b = 0; b < blocks; ++b) {
+    const int top = next_random(25), left = next_random(80);
+    const int rows = 1 + next_random(4), cols = 1 + next_random(next_random(2) ? 80 : 6);
+    const std::uint8_t ch = CHARS[next_random(sizeof CHARS)];
+    const auto attr = static_cast<zant::Attr>(next_random(256));
+    const bool mixed = next_random(3) == 0;
+    for (int r = top; r < top + rows && r < 25; ++r)
+      for (int c = left; c < left + cols && c < 80; ++c) {
+        zant::Cell& cell = screen.at(r, c);
+        cell.ch = mixed ? CHARS[next_random(sizeof CHARS)] : ch;
+        cell.attr = mixed && next_random(2) ? static_cast<zant::Attr>(next_random(256)) : attr;
+      }
+  }
+}
+
+// Written beside and renamed, so a reader never sees half a dump.
+void dump(const char* path, int count) {
+  const std::string temp = std::string(path) + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "w");
+  if (!f) return;
+  std::fprintf(f, "%d\n", count);
+  const zant::ScreenImage& screen = zant::physical_screen();
+  for (int r = 0; r < 25; ++r) {
+    std::string line;
+    for (int c = 0; c < 80; ++c) line += zant::cp437_glyph_utf8(screen.at(r, c).ch);
+    std::fprintf(f, "%s\n", line.c_str());
+  }
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) std::fprintf(f, "%02x", screen.at(r, c).attr);
+    std::fprintf(f, "\n");
+  }
+  std::fclose(f);
+  std::rename(temp.c_str(), path);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   bool outbound = false;
   const char* pid_file = nullptr;
+  const char* dump_file = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--outbound") == 0) outbound = true;
     else if (std::strcmp(argv[i], "--pid-file") == 0 && i + 1 < argc) pid_file = argv[++i];
+    else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump_file = argv[++i];
   }
   if (pid_file != nullptr) {
     if (FILE* f = std::fopen(pid_file, "w")) {
@@ -84,6 +142,11 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line, "keys read %d  ", count);
     zant::win_put_text(1, 1, 0, line, -1, -1, 0);
     if (ch == 'q') break;
+    if (ch == 'r') {
+      scatter();
+      zant::screen_present();
+      if (dump_file != nullptr) dump(dump_file, count);
+    }
     if (ch == 'b') {
       breaking = !breaking;
       zant::break_check_set(1, breaking ? 1 : 0);

@@ -78,7 +78,7 @@ class Tmux:
         return self.screen().split("\n")
 
     def screen_with_colors(self):
-        return self.tmux("capture-pane", "-p", "-e", "-t", "t")
+        return self.tmux("capture-pane", "-p", "-e", "-N", "-t", "t")
 
     def fmt(self, name):
         return self.tmux("display-message", "-p", "-t", "t", "#{%s}" % name).strip()

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The painter keeps the terminal equal to the program's screen through many random
+changes (runs, gaps, line-drawing and UTF-8 characters, every colour).
+   term_e2e_paint.py PROGRAM TERM      (TERM: xterm-256color, tmux-256color or xterm)"""
+
+import os
+import sys
+import time
+
+from tmux_harness import Failure, Tmux, expect, expect_restored, main, parse_cells, start_program
+
+PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+BLANKS = (" ", "\u00a0")
+CHANGES = 40
+
+
+def read_dump(path, count):
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except OSError:
+        return None
+    if len(lines) < 51 or lines[0] != str(count):
+        return None
+    text = [l.replace("\u00a0", " ") for l in lines[1:26]]
+    attrs = [[int(l[i:i + 2], 16) for i in range(0, 160, 2)] for l in lines[26:51]]
+    return text, attrs
+
+
+def expected_style(attr, depth):
+    fg, bg = attr & 15, attr >> 4
+    if depth == 16:
+        return PC_TO_ANSI[fg], PC_TO_ANSI[bg], False
+    bold = bool(fg & 8) or (bg != fg and (bg & 7) == fg)
+    return PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg & 7], bold
+
+
+def mismatches(cells, text, attrs, depth):
+    bad = []
+    for r in range(25):
+        row = cells[r] + [(" ", None)] * (80 - len(cells[r]))
+        for c in range(80):
+            ch, st = row[c]
+            want = text[r][c]
+            fg, bg, bold = expected_style(attrs[r][c], depth)
+            if want in BLANKS:
+                # tmux leaves out blanks at the end of a row that an erase made
+                ok = ch == " " and (st is None or st.bg == bg)
+            else:
+                ok = ch == want and st is not None and (st.fg, st.bg, st.bold) == (fg, bg, bold)
+            if not ok:
+                bad.append((r, c, want, "%02x" % attrs[r][c], ch, st))
+    return bad
+
+
+def test(args):
+    program, term = args[0], args[1]
+    depth = 8 if term == "xterm" else 16
+    with Tmux(80, 25) as t:
+        dump = os.path.join(t.tmpdir, "screen")
+        start_program(t, program, ["--dump", dump], env={"TERM": term})
+        t.wait_text("last key none")
+        for n in range(1, CHANGES + 1):
+            t.keys("r")
+            end = time.time() + 10
+            expected = None
+            while expected is None and time.time() < end:
+                expected = read_dump(dump, n)
+                time.sleep(0.01)
+            expect(expected is not None, "no screen dump after change %d" % n)
+            text, attrs = expected
+            bad = None
+            while time.time() < end:
+                bad = mismatches(parse_cells(t.screen_with_colors()), text, attrs, depth)
+                if not bad:
+                    break
+                time.sleep(0.03)
+            if bad:
+                raise Failure("after change %d, %d cells differ, first %r;\nexpected:\n%s\nshown:\n%s"
+                              % (n, len(bad), bad[:5], "\n".join(text), t.screen()))
+        t.keys("q")
+        expect_restored(t, 0)
+
+
+if __name__ == "__main__":
+    sys.exit(main(test))
