@@ -28,7 +28,7 @@ foreach(color_mode xterm-8 no-color c-locale)
   zant_term_e2e(TerminalE2E.Colors.${color_mode} term_e2e_colors.py $<TARGET_FILE:zant_term_driver> ${color_mode})
 endforeach()
 if(TARGET zant)
-  foreach(zant_case 80x25 80x24 SIGTERM SIGHUP)
+  foreach(zant_case 80x25 80x24 SIGTERM SIGHUP no-color xterm-8)
     zant_term_e2e(TerminalE2E.Zant.${zant_case} term_e2e_zant.py $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo
                   ${zant_case})
   endforeach()

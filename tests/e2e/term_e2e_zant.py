@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The real zant in a terminal: its main screen at 80x25 and 80x24, and the terminal given
 back after SIGTERM and SIGHUP.   term_e2e_zant.py ZANT DEMO_DIR CASE
-CASE: 80x25, 80x24, SIGTERM, SIGHUP.  zant runs on a scratch copy of DEMO_DIR."""
+CASE: 80x25, 80x24, SIGTERM, SIGHUP, no-color (NO_COLOR), xterm-8 (TERM=xterm, 8 colours).
+zant runs on a scratch copy of DEMO_DIR."""
 
 import os
 import shutil
 import signal
 import sys
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main, shell_child_pid
+from tmux_harness import REPORT, Tmux, expect, expect_restored, main, parse_cells, shell_child_pid, style, text_of
 
 SHADE_ROW = "\u2592" * 80
 MENU_ITEM = "Binkley Installation"
@@ -21,7 +22,8 @@ def test(args):
     with Tmux(80, rows) as t:
         work = os.path.join(t.tmpdir, "node")
         shutil.copytree(demo, work)
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (work, zant, REPORT))
+        env = {"no-color": "TERM=tmux-256color NO_COLOR=1", "xterm-8": "TERM=xterm"}.get(case, "TERM=tmux-256color")
+        t.run("cd %s && s=$(stty -g); env %s %s; %s" % (work, env, zant, REPORT))
         t.wait_text(MENU_ITEM)
         t.wait_fmt("alternate_on", "1")
         lines = t.lines()
@@ -32,6 +34,15 @@ def test(args):
         elif case == "80x24":
             expect(lines[0] == SHADE_ROW, "the title line is still shown: %r" % lines[0])
             expect(STATUS_TEXT in lines[23], "the status line is not on the last row: %r" % lines[23])
+        elif case in ("no-color", "xterm-8"):
+            cells = parse_cells(t.screen_with_colors())
+            bar = next(r for r in range(25) if MENU_ITEM in text_of(cells[r]))
+            col = text_of(cells[bar]).index(MENU_ITEM)
+            title = style(reverse=True) if case == "no-color" else style(fg=0, bg=6)
+            expect(cells[0][col][1] == title, "title line: %r" % cells[0][col][1])
+            expect(cells[24][col][1] == title, "status line: %r" % cells[24][col][1])
+            expect(cells[bar][col][1] != cells[bar + 1][col][1],
+                   "the menu bar looks like the other items: %r" % cells[bar][col][1])
         if case in ("SIGTERM", "SIGHUP"):
             os.kill(shell_child_pid(t), getattr(signal, case))
             expect_restored(t, 128 + getattr(signal, case))
