@@ -2,7 +2,8 @@
 // the real terminal backend and shows every key it reads as "key CH/SCAN".
 //   term_driver [--outbound] [--pid-file PATH] [--dump PATH]
 // --outbound keeps rows 0-23 on a 24-row terminal (as the outbound list does).
-// Keys: q ends with status 0; b switches Ctrl-Break checking off and on again; r scatters
+// Keys: q ends with status 0; b switches Ctrl-Break checking off and on again; c shows and
+// hides a block cursor in the keys window (row 2, column 5); r scatters
 // random blocks of text and colours over the screen and, with --dump, writes the screen it
 // meant to show (a count, 25 rows of UTF-8 text, 25 rows of attribute bytes in hex).
 #include <unistd.h>
@@ -130,9 +131,15 @@ int main(int argc, char** argv) {
 
   int count = 0;
   bool breaking = true;
+  bool cursor_shown = false;
   for (;;) {
     zant::win_select(keys_win);
-    zant::cursor_hide(true);
+    if (cursor_shown) {
+      zant::win_cursor_move(2, 5);
+      zant::cursor_shape_set(0, 13);
+    } else {
+      zant::cursor_hide(true);
+    }
     int scan = 0;
     const int ch = zant::key_read(&scan);
     ++count;
@@ -147,6 +154,7 @@ int main(int argc, char** argv) {
       zant::screen_present();
       if (dump_file != nullptr) dump(dump_file, count);
     }
+    if (ch == 'c') cursor_shown = !cursor_shown;
     if (ch == 'b') {
       breaking = !breaking;
       zant::break_check_set(1, breaking ? 1 : 0);

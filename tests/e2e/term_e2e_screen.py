@@ -53,6 +53,13 @@ def test(args):
             screen = t.screen()
             expect("last key %s " % expected in screen,
                    "key %s: expected %s, the screen shows:\n%s" % (key, expected, screen))
+        # the cursor shows where the program puts it, and hides again
+        t.keys("c")
+        t.wait_fmt("cursor_flag", "1")
+        expect((t.fmt("cursor_y"), t.fmt("cursor_x")) == ("7", "15"),
+               "cursor at %s,%s" % (t.fmt("cursor_y"), t.fmt("cursor_x")))
+        t.keys("c")
+        t.wait_fmt("cursor_flag", "0")
         t.keys("q")
         expect_restored(t, 0)
 

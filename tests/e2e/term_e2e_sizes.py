@@ -22,6 +22,10 @@ def test(args):
             expect(lines[0] == SHADE_ROW, "row 0 of the terminal is not screen row 1: %r" % lines[0])
             expect(lines[23].startswith("STATUS ROW 24"), "the status line is not visible: %r" % lines[23])
             expect("TITLE ROW 0" not in t.screen(), "the title line is still shown")
+            t.keys("c")  # the cursor moves up with the screen
+            t.wait_fmt("cursor_flag", "1")
+            expect((t.fmt("cursor_y"), t.fmt("cursor_x")) == ("6", "15"),
+                   "cursor at %s,%s" % (t.fmt("cursor_y"), t.fmt("cursor_x")))
         elif case == "80x24-outbound":
             lines = t.lines()
             expect(lines[0].startswith("TITLE ROW 0"), "the title line is missing: %r" % lines[0])
