@@ -69,7 +69,7 @@ volatile std::sig_atomic_t g_continued = 0;
 int g_wake_pipe[2] = {-1, -1};
 
 constexpr int TERMINATE_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGQUIT};
 constexpr int OTHER_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
 struct sigaction g_old_actions[NSIG];
 
@@ -240,7 +240,8 @@ class Painter {
   }
 
   const Glyph& glyph(std::uint8_t ch) const { return glyphs_[ch]; }
-  bool uses_shift() const { return shift_in_.size() == 1; }
+  // What leaves the line-drawing set (empty when it is not used).
+  const std::string& line_set_off() const { return shift_out_; }
 
   Look look_of(const Cell& cell) const {
     const TermStyle s = term_style_for(cell.attr, depth_);
@@ -767,7 +768,7 @@ class TerminalBackend : public Backend {
  private:
   void build_restore_bytes() {
     std::string r;
-    if (painter_.uses_shift()) r += "\x0f";
+    r += painter_.line_set_off();
     r += caps_.sgr0;
     r += caps_.cursor_reset;
     r += caps_.cnorm;
