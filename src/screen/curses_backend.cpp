@@ -62,6 +62,10 @@ constexpr int TTY_OUT = 1;
 
 char g_restore_bytes[512];
 std::size_t g_restore_length = 0;
+// The cursor style reset, sent only when the program changed the style.
+char g_restore_shape[64];
+std::size_t g_restore_shape_length = 0;
+volatile std::sig_atomic_t g_shape_changed = 0;
 struct termios g_saved_termios;
 volatile std::sig_atomic_t g_taken = 0;
 volatile std::sig_atomic_t g_resized = 0;
@@ -94,6 +98,7 @@ void write_all(int fd, const char* data, std::size_t length) {
 void release_terminal() {
   if (!g_taken) return;
   g_taken = 0;
+  if (g_shape_changed) write_all(TTY_OUT, g_restore_shape, g_restore_shape_length);
   write_all(TTY_OUT, g_restore_bytes, g_restore_length);
   ::tcsetattr(TTY_IN, TCSAFLUSH, &g_saved_termios);
 }
@@ -639,7 +644,9 @@ class Painter {
     if (visible) {
       move_to(pen_, top_ + cursor.row - first_row_, left_ + cursor.col, out);
       if (cursor_shape_ != cursor.shape) {
-        out += cursor.shape == CursorShape::Block ? caps_.cursor_block : caps_.cursor_underline;
+        const std::string& shape = cursor.shape == CursorShape::Block ? caps_.cursor_block : caps_.cursor_underline;
+        out += shape;
+        if (!shape.empty()) g_shape_changed = 1;
         cursor_shape_ = cursor.shape;
       }
     }
@@ -770,12 +777,13 @@ class TerminalBackend : public Backend {
     std::string r;
     r += painter_.line_set_off();
     r += caps_.sgr0;
-    r += caps_.cursor_reset;
     r += caps_.cnorm;
     r += caps_.rmkx;
     r += caps_.rmcup;
     g_restore_length = std::min(r.size(), sizeof g_restore_bytes);
     std::memcpy(g_restore_bytes, r.data(), g_restore_length);
+    g_restore_shape_length = std::min(caps_.cursor_reset.size(), sizeof g_restore_shape);
+    std::memcpy(g_restore_shape, caps_.cursor_reset.data(), g_restore_shape_length);
   }
 
   void take_terminal() {
