@@ -31,12 +31,17 @@ class Tmux:
         env["LC_ALL"] = "C.UTF-8"
         env.pop("TMUX", None)
         self.env = env
-        shell = "env -i PATH=%s HOME=%s TERM=screen LC_ALL=C.UTF-8 PS1=%s bash --norc --noprofile -i" % (
+        shell = ("env -i PATH=%s HOME=%s TERM=screen LC_ALL=C.UTF-8 HISTFILE=/dev/null PS1=%s "
+                 "bash --norc --noprofile -i") % (
             shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")), shlex.quote(self.tmpdir),
             shlex.quote(PROMPT))
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(cols), "-y", str(rows), shell)
-        self.tmux("set-option", "-g", "status", "off")
-        self.wait_for(lambda s: PROMPT.rstrip() in s, "the shell prompt")
+        try:
+            self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(cols), "-y", str(rows), shell)
+            self.tmux("set-option", "-g", "status", "off")
+            self.wait_for(lambda s: PROMPT.rstrip() in s, "the shell prompt")
+        except BaseException:
+            self.close()
+            raise
 
     def tmux(self, *args, check=True):
         r = subprocess.run(["tmux", "-u", "-S", self.socket] + list(args), env=self.env,
