@@ -8,6 +8,7 @@
 #include "screen/backend.h"
 #include "screen/exit.h"
 #include "screen/packed_image.h"
+#include "screen/text.h"
 
 namespace zant {
 
@@ -240,19 +241,7 @@ int screen_write(int top, int left, int bottom, int right, const char* text, int
     return 0;
   }
   const bool pairs = options & 2;
-  std::size_t available;
-  if (count > 0 && pairs) {
-    available = static_cast<std::size_t>(count);
-  } else if (count > 0) {
-    // A count longer than the text stops at its NUL rather than reading past it.
-    available = 0;
-    while (available < static_cast<std::size_t>(count) && text[available] != '\0') ++available;
-  } else if (pairs) {
-    available = 0;
-    while (text[available * 2] != '\0') ++available;
-  } else {
-    available = std::strlen(text);
-  }
+  const std::size_t available = text_cells(text, count, pairs);
   int written = 0;
   std::size_t i = 0;
   for (int row = r.top; row <= r.bottom && i < available; ++row) {

@@ -76,4 +76,17 @@ char* clean_text(char* text, int flags) {
   return text;
 }
 
+std::size_t text_cells(const char* text, int count, bool pairs) {
+  std::size_t n = 0;
+  if (count > 0 && pairs) return static_cast<std::size_t>(count);
+  if (count > 0) {
+    while (n < static_cast<std::size_t>(count) && text[n] != '\0') ++n;
+  } else if (pairs) {
+    while (text[n * 2] != '\0') ++n;
+  } else {
+    n = std::strlen(text);
+  }
+  return n;
+}
+
 }  // namespace zant

@@ -1,5 +1,6 @@
 #pragma once
 // clean_text: in-place text clean-up used by the reader, the writer and the editors.
+#include <cstddef>
 #include <string>
 
 namespace zant {
@@ -17,5 +18,11 @@ inline constexpr int CT_REMOVE_CONTROL = 0x80;
 // White space is blank, TAB, LF, VT, FF and CR.
 char* clean_text(char* text, int flags);
 std::string& clean_text(std::string& text, int flags);
+
+// The number of cells a text argument of the screen services holds: count 0 means the
+// whole NUL-terminated text (with pairs, up to the first pair whose character is NUL); a
+// count longer than a plain text stops at its NUL rather than reading past it. Pair data
+// takes the count as given.
+std::size_t text_cells(const char* text, int count, bool pairs);
 
 }  // namespace zant

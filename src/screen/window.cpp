@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/screen.h"
+#include "screen/text.h"
 
 namespace zant {
 
@@ -459,19 +460,7 @@ int win_put_text(int row, int col, int count, const char* text, int fg, int bg, 
     return 0;
   }
   const bool pairs = options & 2;
-  std::size_t available;
-  if (count > 0 && pairs) {
-    available = static_cast<std::size_t>(count);
-  } else if (count > 0) {
-    // A count longer than the text stops at its NUL rather than reading past it.
-    available = 0;
-    while (available < static_cast<std::size_t>(count) && text[available] != '\0') ++available;
-  } else if (pairs) {
-    available = 0;
-    while (text[available * 2] != '\0') ++available;
-  } else {
-    available = std::strlen(text);
-  }
+  const std::size_t available = text_cells(text, count, pairs);
   const Attr a = compose(fg, bg, w->attr);
   const std::size_t total = w->cells.size();
   std::size_t pos = static_cast<std::size_t>(row) * static_cast<std::size_t>(w->cols) + static_cast<std::size_t>(col);
