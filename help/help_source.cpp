@@ -362,6 +362,8 @@ bool compile_help_source(std::string_view source, std::vector<HelpFileTopic>* to
 
   int line_no = 0;
   std::size_t pos = 0;
+  // Editors on some systems start UTF-8 files with a byte order mark.
+  if (source.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
   while (pos < source.size()) {
     std::size_t end = source.find('\n', pos);
     if (end == std::string_view::npos) end = source.size();

@@ -132,8 +132,9 @@ void HelpIndex::clear() {
   by_name_.clear();
 }
 
-int load_help_index(HelpFileSource& file, HelpIndex* index) {
-  index->clear();
+namespace {
+
+int load_index(HelpFileSource& file, HelpIndex* index) {
   const std::uint64_t size = file.size();
   std::uint8_t header[HELP_HEADER_SIZE];
   if (!file.read_at(0, header)) return KE_HELP_DAMAGED;
@@ -144,59 +145,38 @@ int load_help_index(HelpFileSource& file, HelpIndex* index) {
   if (std::memcmp(header, HELP_SIGNATURE.data(), HELP_SIGNATURE.size()) != 0) return KE_HELP_DAMAGED;
   if (word_at(header + 22) != HELP_FORMAT_VERSION) return KE_HELP_VERSION;
 
-  try {
-    std::unordered_set<std::uint32_t> visited;
-    // In a sound file the records and their texts lie side by side after the header, so
-    // together they take no more bytes than the file has. Holding the chain to that keeps
-    // a file of overlapping records from filling memory with copies of the same bytes.
-    const std::uint64_t room = size - HELP_HEADER_SIZE;
-    std::uint64_t used = 0;
-    std::uint32_t offset = first;
-    // An offset at the very end of the file ends the chain like 0 does: nothing follows.
-    while (offset != 0 && offset != size) {
-      // Records never overlap the header, and a chain that comes back to a record it has
-      // seen would never end.
-      if (offset < HELP_HEADER_SIZE || !visited.insert(offset).second) {
-        index->clear();
-        return KE_HELP_DAMAGED;
-      }
-      std::uint8_t record[HELP_INDEX_RECORD_SIZE];
-      HelpIndexEntry entry;
-      if (!file.read_at(offset, record) || !counted_name(record + 4, &entry.name)) {
-        index->clear();
-        return KE_HELP_DAMAGED;
-      }
-      entry.topic_offset = dword_at(record + 18);
-      const std::uint16_t text_length = word_at(record + 26);
-      used += HELP_INDEX_RECORD_SIZE + text_length;
-      if (used > room) {
-        index->clear();
-        return KE_HELP_DAMAGED;
-      }
-      // read_at checks the text against the file size before anything is allocated
-      // beyond these at most 65535 bytes.
-      entry.text.resize(text_length);
-      if (text_length != 0 &&
-          !file.read_at(std::uint64_t{offset} + HELP_INDEX_RECORD_SIZE,
-                        {reinterpret_cast<std::uint8_t*>(entry.text.data()), entry.text.size()})) {
-        index->clear();
-        return KE_HELP_DAMAGED;
-      }
-      offset = dword_at(record + 28);
-      if (offset > size) {
-        index->clear();
-        return KE_HELP_DAMAGED;
-      }
-      index->add(std::move(entry));
-    }
-  } catch (const std::bad_alloc&) {
-    index->clear();
-    return KE_NO_MEMORY;
+  std::unordered_set<std::uint32_t> visited;
+  // In a sound file the records and their texts lie side by side after the header, so
+  // together they take no more bytes than the file has. Holding the chain to that keeps a
+  // file of overlapping records from filling memory with copies of the same bytes.
+  const std::uint64_t room = size - HELP_HEADER_SIZE;
+  std::uint64_t used = 0;
+  std::uint32_t offset = first;
+  // An offset at the very end of the file ends the chain like 0 does: nothing follows.
+  while (offset != 0 && offset != size) {
+    // Records never overlap the header, and a chain that comes back to a record it has
+    // seen would never end.
+    if (offset < HELP_HEADER_SIZE || !visited.insert(offset).second) return KE_HELP_DAMAGED;
+    std::uint8_t record[HELP_INDEX_RECORD_SIZE];
+    HelpIndexEntry entry;
+    if (!file.read_at(offset, record) || !counted_name(record + 4, &entry.name)) return KE_HELP_DAMAGED;
+    entry.topic_offset = dword_at(record + 18);
+    const std::uint16_t text_length = word_at(record + 26);
+    used += HELP_INDEX_RECORD_SIZE + text_length;
+    if (used > room) return KE_HELP_DAMAGED;
+    entry.text.resize(text_length);
+    if (text_length != 0 &&
+        !file.read_at(std::uint64_t{offset} + HELP_INDEX_RECORD_SIZE,
+                      {reinterpret_cast<std::uint8_t*>(entry.text.data()), entry.text.size()}))
+      return KE_HELP_DAMAGED;
+    offset = dword_at(record + 28);
+    if (offset > size) return KE_HELP_DAMAGED;
+    index->add(std::move(entry));
   }
   return 0;
 }
 
-int read_help_topic(HelpFileSource& file, const HelpIndexEntry& entry, HelpTopic* topic) {
+int read_topic(HelpFileSource& file, const HelpIndexEntry& entry, HelpTopic* topic) {
   const std::uint64_t size = file.size();
   const std::uint64_t at = entry.topic_offset;
   std::uint8_t h[HELP_TOPIC_HEADER_SIZE];
@@ -237,21 +217,40 @@ int read_help_topic(HelpFileSource& file, const HelpIndexEntry& entry, HelpTopic
   const std::uint64_t data_at = at + HELP_TOPIC_HEADER_SIZE;
   if (data_at > size || std::uint64_t{data_length} + title_length > size - data_at) return KE_HELP_DAMAGED;
 
+  t.name = std::move(name);
+  t.image.resize(data_length);
+  t.title.resize(title_length);
+  if (!file.read_at(data_at, t.image) ||
+      !file.read_at(data_at + data_length, {reinterpret_cast<std::uint8_t*>(t.title.data()), t.title.size()}))
+    return KE_HELP_DAMAGED;
+  // The title is written as a C string into the border; it ends at its first NUL.
+  t.title.resize(std::strlen(t.title.c_str()));
+  *topic = std::move(t);
+  return 0;
+}
+
+}  // namespace
+
+int load_help_index(HelpFileSource& file, HelpIndex* index) {
+  index->clear();
   try {
-    t.name = std::move(name);
-    t.image.resize(data_length);
-    t.title.resize(title_length);
-    if (!file.read_at(data_at, t.image) ||
-        !file.read_at(data_at + data_length,
-                      {reinterpret_cast<std::uint8_t*>(t.title.data()), t.title.size()}))
-      return KE_HELP_DAMAGED;
-    // The title is written as a C string into the border; it ends at its first NUL.
-    t.title.resize(std::strlen(t.title.c_str()));
-    *topic = std::move(t);
+    if (int code = load_index(file, index); code != 0) {
+      index->clear();
+      return code;
+    }
+    return 0;
+  } catch (const std::bad_alloc&) {
+    index->clear();
+    return KE_NO_MEMORY;
+  }
+}
+
+int read_help_topic(HelpFileSource& file, const HelpIndexEntry& entry, HelpTopic* topic) {
+  try {
+    return read_topic(file, entry, topic);
   } catch (const std::bad_alloc&) {
     return KE_NO_MEMORY;
   }
-  return 0;
 }
 
 std::vector<Cell> unpack_help_topic(const HelpTopic& topic) {

@@ -218,6 +218,9 @@ TEST(HelpCompiler, SourceWithCrLfLinesCompilesTheSame) {
   ASSERT_TRUE(lf.ok);
   ASSERT_TRUE(crlf.ok);
   EXPECT_EQ(write_help_file(lf.topics), write_help_file(crlf.topics));
+  const Compiled bom = compile("\xEF\xBB\xBF=== a\ntitle: T\n---\nxy\nz\n");
+  ASSERT_TRUE(bom.ok);
+  EXPECT_EQ(write_help_file(lf.topics), write_help_file(bom.topics));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 
 #include "help/help_source.h"
 #include "screen/kit.h"
@@ -495,6 +496,17 @@ TEST_F(HelpViewer, OpenerSeesEveryOpen) {
     return std::unique_ptr<HelpFileSource>();
   });
   EXPECT_EQ(fails(path, "sample"), KE_HELP_OPEN);
+}
+
+TEST_F(HelpViewer, OutOfMemoryWhileLoadingIsCode1) {
+  class Exhausted : public HelpFileSource {
+   public:
+    std::uint64_t size() const override { return 4096; }
+    bool read_at(std::uint64_t, std::span<std::uint8_t>) override { throw std::bad_alloc(); }
+  };
+  set_help_file_opener([](const std::string&, int*) { return std::unique_ptr<HelpFileSource>(new Exhausted); });
+  EXPECT_EQ(fails("/any/ZANT.HLP", "grid"), KE_NO_MEMORY);
+  EXPECT_EQ(kit_error(), KE_NO_MEMORY);
 }
 
 TEST_F(HelpViewer, BuiltHelpFileHoldsTheProgramsFirstTopics) {
