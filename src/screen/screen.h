@@ -67,7 +67,8 @@ int screen_scroll(int lines, Attr attr, int top, int left, int bottom, int right
 int screen_write(int top, int left, int bottom, int right, const char* text, int count, int fg, int bg,
                  int options);
 // Draws every shown window of the page again, in stack order, over whatever the screen
-// holds now (what they saved under them is kept), and presents the screen.
+// holds now (what they saved under them is kept). The backend sees the result at the
+// next key wait, like every other change.
 void screen_redraw(int device, int page);
 
 // Returns the Ctrl-Break checking flag; with set 1 it becomes on (the backend is told).

@@ -412,7 +412,9 @@ Window* win_activate(Window* win) {
       save_under(g_stack[i]);
       paint_all(g_stack[i]);
     }
-  } else if (win->stale && !win->delayed) {
+  } else if (win->stale) {
+    // Activating draws the window, so writes held back by delayed display show now,
+    // as they do when the window had to be brought up from under others.
     paint_all(win);
   }
   place_hardware_cursor(win);
@@ -509,7 +511,7 @@ void win_write_tty(Window* win, const char* text, int count, int fg, int bg, int
     fail(KE_BAD_ARGUMENT);
     return;
   }
-  const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : std::strlen(text);
+  const std::size_t n = text_cells(text, count, false);
   const Attr a = compose(fg, bg, win->attr);
   Dirty dirty;
   for (std::size_t i = 0; i < n; ++i) {
@@ -545,7 +547,7 @@ void win_write_wrapped(int count, const char* text, int fg, int bg, int /*option
     fail(KE_BAD_ARGUMENT);
     return;
   }
-  const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : std::strlen(text);
+  const std::size_t n = text_cells(text, count, false);
   const Attr a = compose(fg, bg, w->attr);
   Dirty dirty;
   auto blank_like = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == 127; };
@@ -618,6 +620,8 @@ int win_read_line(char* buffer, int size, int* scan_out) {
     w->cur_col = static_cast<int>(p % static_cast<std::size_t>(w->cols));
     place_hardware_cursor(w);
   };
+  // The user types where the echo appears, from the first key on.
+  set_cursor();
   for (;;) {
     int scan = 0;
     const int ch = key_read(&scan);
@@ -767,7 +771,8 @@ void win_refresh(Window* win) {
 void screen_redraw(int /*device*/, int page) {
   for (Window* w : g_stack)
     if (w->where.page == page) paint_all(w);
-  screen_present();
+  // Not presented here: the screen usually goes on changing before the next key wait,
+  // and the backend is only ever shown the finished screen (key_read presents it).
 }
 
 }  // namespace zant

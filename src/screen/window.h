@@ -88,7 +88,8 @@ int win_put_text(int row, int col, int count, const char* text, int fg, int bg, 
 int win_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Teletype output at the window cursor: 7 beeps, 8 one column back (not past 0), 10 next
 // row column 0, 13 column 0; at the right edge output goes on in the next row; below the
-// last row the window scrolls up one row (a blank row in the window colour).
+// last row the window scrolls up one row (a blank row in the window colour). count 0 =
+// up to the NUL; a larger count also stops at the NUL.
 void win_write_tty(Window* win, const char* text, int count, int fg, int bg, int options);
 // Like win_write_tty on the current window, word-wrapped: a word that does not fit on
 // the rest of the row starts the next one (a word longer than a row is broken), TAB and

@@ -139,6 +139,21 @@ TEST_F(ScreenTest, SaveAndRestoreRoundTripWithCursor) {
   EXPECT_EQ(physical_cursor().col, 34);
 }
 
+TEST_F(ScreenTest, SavedScreenIsInThePackedImageForm) {
+  // The fixture's screen: 2000 dots in attribute 7, i.e. one attribute mark and one repeat.
+  SavedScreen saved;
+  ASSERT_EQ(screen_save(&saved), 0);
+  const std::vector<std::uint8_t> expected = {0xFE, 0xFF, 0xA0, 0x0F, 0xFE, 0x07, 0xFF, 0xD0, 0x07, '.'};
+  EXPECT_EQ(saved.packed, expected);
+  // And a packed image made elsewhere (a help topic's form) restores as well.
+  SavedScreen made;
+  made.packed = {0xFE, 0xFF, 0xA0, 0x0F, 0xFE, 0x1E, 'h', 'i', 0xFE, 0x10, 0xFF, 0xCE, 0x07, 0xB1};
+  ASSERT_EQ(screen_restore(&made), 0);
+  EXPECT_EQ(row_text(scr(), 0, 0, 3), "hi\xB1");
+  EXPECT_EQ(row_attrs(scr(), 0, 0, 3), "1E1E10");
+  EXPECT_EQ(scr().at(24, 79), (Cell{0xB1, 0x10}));
+}
+
 TEST_F(ScreenTest, RestoreOfABadCopyFailsWithCode2AndChangesNothing) {
   SavedScreen saved;
   ASSERT_EQ(screen_save(&saved), 0);

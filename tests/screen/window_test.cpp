@@ -621,5 +621,139 @@ TEST_F(WindowTtyTest, ReadLineEndingKeys) {
   }
 }
 
+
+TEST_F(WindowTtyTest, WriteWrappedRowsAreExact) {
+  // A 3 x 8 window; '.' marks cells never written (the window is blank, so shown as ' ').
+  struct Case {
+    const char* text;
+    int start_col;  // the cursor's column in row 0 before the write
+    std::vector<std::string> rows;
+    int cur_row, cur_col;
+  };
+  static const Case CASES[] = {
+      // A word that ends exactly at the right edge stays; the blank after it falls on
+      // column 0 of the next row and is dropped.
+      {"abcd efg hij", 0, {"abcd efg", "hij     ", "        "}, 1, 3},
+      // One character more and the word moves down whole.
+      {"abcd efgh ij", 0, {"abcd    ", "efgh ij ", "        "}, 1, 7},
+      // Runs of blanks are written as they stand, except at column 0.
+      {"a  b   c", 0, {"a  b   c", "        ", "        "}, 1, 0},
+      {"ab\n  cd", 0, {"ab      ", "cd      ", "        "}, 1, 2},
+      // Output starts at the cursor; a word that does not fit the rest of the row moves.
+      {"xyz uvw", 3, {"   xyz  ", "uvw     ", "        "}, 1, 3},
+      // CR goes back to column 0 of the same row.
+      {"abc\rX", 0, {"Xbc     ", "        ", "        "}, 0, 1},
+      // Text beyond the last row is cut off and the cursor stays on the last cell.
+      {"one two three four five six", 0, {"one two ", "three   ", "four    "}, 2, 7},
+      {"abcdefghijklmnopqrstuvwxyz0123", 0, {"abcdefgh", "ijklmnop", "qrstuvwx"}, 2, 7},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.text);
+    Window* w = show(3, 8, 0x74, 0, 0);
+    win_cursor_move(0, c.start_col);
+    win_write_wrapped(0, c.text, -1, -1, 0);
+    EXPECT_EQ(rows(3, 8), c.rows);
+    int row = -1, col = -1;
+    win_cursor(w, &row, &col);
+    EXPECT_EQ(row, c.cur_row);
+    EXPECT_EQ(col, c.cur_col);
+    destroy_all();
+  }
+}
+
+TEST_F(WindowTtyTest, TextCountPastTheNulStopsThere) {
+  Window* w = show(2, 10, 0x07, 0, 0);
+  const char text[] = "ab\0cdefgh";
+  win_write_tty(w, text, 8, -1, -1, 0);
+  EXPECT_EQ(row_text(scr(), 0, 0, 4), "ab  ");
+  win_cursor_move(1, 0);
+  win_write_wrapped(8, text, -1, -1, 0);
+  EXPECT_EQ(row_text(scr(), 1, 0, 4), "ab  ");
+}
+
+TEST_F(WindowTtyTest, ReadLineShowsTheCursorWhereTypingGoesFromTheFirstKey) {
+  show(2, 10, 0x07, 5, 5);
+  win_cursor_move(1, 3);
+  cursor_move(0, 0);
+  backend.push_script("<ret>");
+  char buffer[8];
+  win_read_line(buffer, 8, nullptr);
+  EXPECT_EQ(backend.last_cursor.row, 6);
+  EXPECT_EQ(backend.last_cursor.col, 8);
+}
+
+TEST_F(WindowTtyTest, ReadLineStoresCharacter224WithoutScanCode) {
+  show(1, 10, 0x07, 0, 0);
+  backend.push_script("<k-224-0>a<ret>");
+  char buffer[8];
+  int scan = 0;
+  EXPECT_EQ(win_read_line(buffer, 8, &scan), 13);
+  EXPECT_STREQ(buffer, "\xE0" "a");
+  char one[1];
+  backend.push_script("ab<ret>");
+  EXPECT_EQ(win_read_line(one, 1, &scan), 13);  // room for the NUL only: every key beeps
+  EXPECT_STREQ(one, "");
+  EXPECT_EQ(backend.beeps, 2);
+}
+
+TEST_F(WindowTtyTest, ScreenRedrawLeavesPresentingToTheNextKeyWait) {
+  show(1, 3, 0x17, 1, 1);
+  win_put_text(0, 0, 0, "abc", -1, -1, 0);
+  screen_write(1, 0, 1, 79, "direct", 0, 7, 0, 0);
+  screen_redraw(1, 0);
+  EXPECT_EQ(backend.frames, 0);
+  backend.push_script("x");
+  key_read(nullptr);
+  EXPECT_EQ(backend.frames, 1);
+  EXPECT_EQ(row_text(backend.last_screen, 1, 0, 5), "dabcc");
+}
+
+TEST_F(WindowTest, ShadowsAtEveryScreenEdgeAreClippedAndRestored) {
+  // A 1 x 2 window with a frame (3 x 4 cells) against an edge, its shadow 1 row and 2
+  // columns off towards that edge: the part of the shadow on the screen takes the shadow
+  // colour, the rest is dropped, and removing the window restores every cell.
+  struct Case {
+    int type;
+    int row, col;        // data area; the frame is one cell larger all round
+    int sample_row, sample_col;  // a shadow cell on the screen
+    int shadow_cells;    // shadow cells on the screen outside the frame
+  };
+  static const Case CASES[] = {
+      {0x2001, 22, 76, 24, 79, 3 + 2},  // below and right: frame 21-23 x 75-78
+      {0x3001, 1, 76, 0, 79, 2},        // above and right: frame 0-2 x 75-78
+      {0x6001, 22, 2, 24, 0, 3 + 2},    // below and left: frame 21-23 x 1-4
+      {0x7001, 1, 2, 0, 0, 2},          // above and left: frame 0-2 x 1-4
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    clear_screen();
+    BorderRecord b = box(c.type, 0x1F);
+    b.shadow_cols = 2;
+    b.shadow_rows = 1;
+    b.shadow_attr = 0x08;
+    Window* w = show(1, 2, 0x17, c.row, c.col, b);
+    ASSERT_NE(w, nullptr);
+    int shadowed = 0;
+    for (const Cell& cell : scr().cells) {
+      if (cell == Cell{'.', 0x08}) ++shadowed;
+      ASSERT_TRUE(cell.ch != '.' || cell.attr == 0x07 || cell.attr == 0x08);
+    }
+    EXPECT_EQ(shadowed, c.shadow_cells);
+    EXPECT_EQ(scr().at(c.sample_row, c.sample_col), (Cell{'.', 0x08}));
+    win_remove(w);
+    for (const Cell& cell : scr().cells) ASSERT_EQ(cell, (Cell{'.', 0x07}));
+    destroy_all();
+  }
+}
+
+TEST_F(WindowTest, ActivatingADelayedWindowOnTopDrawsItsWrites) {
+  Window* w = show(1, 5, 0x07, 3, 3);
+  win_set_option(w, WO_DELAYED_DISPLAY, 1);
+  win_put_text(0, 0, 0, "abc", -1, -1, 0);
+  EXPECT_EQ(row_text(scr(), 3, 3, 3), "   ");
+  win_activate(w);
+  EXPECT_EQ(row_text(scr(), 3, 3, 3), "abc");
+}
+
 }  // namespace
 }  // namespace zant
