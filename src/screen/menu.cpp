@@ -131,6 +131,11 @@ void set_current(Menu* menu, MenuItem* item) {
   paint(menu, item, 1);
 }
 
+// The row of the lowest item (items are kept in reading order); -1 without items.
+int last_item_row(const Menu* menu) {
+  return menu->items.empty() ? -1 : menu->items.rbegin()->first.first;
+}
+
 // Moves the view of a shown menu by (shift_rows, shift_cols) and then as little as needed
 // to keep the current item in it.
 void follow_highlight(Menu* menu, int shift_rows = 0, int shift_cols = 0) {
@@ -144,6 +149,9 @@ void follow_highlight(Menu* menu, int shift_rows = 0, int shift_cols = 0) {
   const MenuItem& item = *menu->current;
   int row = first_row + shift_rows;
   int col = first_col + shift_cols;
+  // A page down never scrolls the last item up out of the bottom of the view: a list of
+  // five lines in a view of eighteen keeps all five in sight.
+  if (shift_rows > 0) row = std::min(row, std::max(first_row, last_item_row(menu) - view_rows + 1));
   if (item.row < row) row = item.row;
   if (item.row >= row + view_rows) row = item.row - view_rows + 1;
   const int item_end = item.col + (item.width > 0 ? item.width : 1);

@@ -492,6 +492,54 @@ TEST_F(LongMenuTest, ShorterListDeletesTrailingLines) {
   EXPECT_EQ(shown_line(10), "         ");
 }
 
+// Page moves in the outbound list's view of 18 of its 50 rows, with lists of several
+// lengths: the bar keeps its place in the view, and the view never scrolls past the last
+// line so that lines above it would vanish.
+TEST_F(MenuTest, PagesInAScrolledViewKeepTheLinesInSight) {
+  struct PageCase {
+    int lines;
+    const char* keys;
+    int row;         // the line under the bar
+    int first_row;   // the first line in the view
+  };
+  static const PageCase cases[] = {
+      {5000, "<pgdn><ret>", 18, 18},
+      {5000, "<down><down><pgdn><ret>", 20, 18},
+      {5000, "<g-pgdn><g-pgdn><g-pgup><ret>", 18, 18},
+      {5000, "<pgdn><pgup><ret>", 0, 0},
+      {5000, "<pgup><ret>", 0, 0},
+      {5000, "<end><ret>", 4999, 4982},
+      {5000, "<end><pgdn><ret>", 4999, 4982},
+      {5000, "<end><pgup><ret>", 4981, 4964},
+      {5000, "<end><down><ret>", 0, 0},
+      {5000, "<up><tab><ret>", 0, 0},
+      {5, "<pgdn><ret>", 4, 0},
+      {5, "<pgdn><pgup><ret>", 0, 0},
+      {5, "<end><ret>", 4, 0},
+      {25, "<pgdn><ret>", 18, 7},
+      {25, "<pgdn><pgdn><ret>", 24, 7},
+      {25, "<pgdn><pgdn><pgup><ret>", 6, 0},
+      {50, "<pgdn><pgdn><pgdn><ret>", 49, 32},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines: " + c.keys);
+    Menu* m = make(50, 20, 0x0B, 0x70);
+    for (int i = 0; i < c.lines; ++i) menu_item_set(m, i, 0, 0, ("Line " + std::to_string(i)).c_str());
+    show(m, 1, 1, 18, 20);
+    const ReadResult r = read(m, c.keys, MR_START_AT | MR_KEEP_HIGHLIGHT);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.row, c.row);
+    int view_rows = 0, view_cols = 0, first_row = -1, first_col = 0;
+    win_view(menu_window(m), &view_rows, &view_cols, &first_row, &first_col);
+    EXPECT_EQ(first_row, c.first_row);
+    // The bar is on the screen, on the line's row of the view.
+    EXPECT_EQ(row_text(physical_screen(), 1 + c.row - first_row, 1, 9),
+              ("Line " + std::to_string(c.row) + "    ").substr(0, 9));
+    EXPECT_EQ(row_attrs(physical_screen(), 1 + c.row - first_row, 1, 1), "70");
+    menu_destroy(m);
+  }
+}
+
 TEST_F(MenuTest, MenuGrowsForRowsBelowItsLast) {
   Menu* m = make(3, 12);
   for (int i = 0; i < 3; ++i) menu_item_set(m, i, 0, 0, ("Row " + std::to_string(i)).c_str());
