@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zant {
 namespace {
@@ -59,6 +60,27 @@ TEST(KeyScript, LineEndsAreIgnoredAndPlainBytesAreKeys) {
   auto keys = parse_key_script("ab\r\n<ret>\n c");
   ASSERT_TRUE(keys);
   EXPECT_EQ(*keys, (std::vector<KeyEvent>{{'a', 30}, {'b', 48}, {13, 28}, {' ', 57}, {'c', 46}}));
+}
+
+TEST(KeyScript, Utf8CharactersAreTheirCp437Keys) {
+  struct Case {
+    const char* script;
+    std::vector<KeyEvent> keys;
+  };
+  const Case cases[] = {
+      {"J\xC3\xBCrgen", {{'J', 36}, {0x81, 0}, {'r', 19}, {'g', 34}, {'e', 18}, {'n', 49}}},  // "Jürgen"
+      {"\xE2\x95\x94\xC2\xA0", {{0xC9, 0}, {0xFF, 0}}},             // box corner, no-break space
+      {"\x81\x84", {{0x81, 0}, {0x84, 0}}},                          // CP437 bytes as they stand
+      {"\xE2\x82\xAC", {{0xE2, 0}, {0x82, 0}, {0xAC, 0}}},          // the euro sign: no CP437 key
+      {"\xE2\x98\xBA", {{0xE2, 0}, {0x98, 0}, {0xBA, 0}}},          // the picture of code 1 is not Ctrl-A
+      {"\xC3", {{0xC3, 0}}},                                       // a cut-off sequence
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto keys = parse_key_script(c.script);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(*keys, c.keys);
+  }
 }
 
 TEST(KeyScript, UnknownOrUnterminatedNamesAreErrors) {
