@@ -414,6 +414,51 @@ TEST_F(MenuTest, KeepItemForegroundChangesOnlyTheBackground) {
   EXPECT_EQ(row_attrs(s, 7, 10, 10), "0B0B0B0B0B0B0B0B0B0B");
 }
 
+// The painter on its own, on a menu in 0x1E with highlight 0x70: an image line in 0x0C
+// ("Hold") and a plain line, under every setting of the two switches.
+TEST_F(MenuTest, PainterKeepsTheHalvesTheSwitchesAskFor) {
+  struct PaintCase {
+    int keep_fg;
+    int keep_bg;
+    int highlight;
+    const char* image_attrs;  // the image line's three cells
+    const char* plain_attrs;  // the plain line's three cells
+  };
+  static const PaintCase cases[] = {
+      {0, 0, 1, "707070", "707070"},
+      {1, 0, 1, "7C7C7C", "7E7E7E"},
+      {0, 1, 1, "000000", "101010"},
+      {1, 1, 1, "0C0C0C", "1E1E1E"},
+      {0, 0, 0, "0C0C0C", "1E1E1E"},
+      {1, 0, 0, "0C0C0C", "101010"},  // the bar's foreground stays on a plain line
+      {1, 1, 0, "0C0C0C", "707070"},
+  };
+  for (const PaintCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fg " << c.keep_fg << " bg " << c.keep_bg << " highlight " << c.highlight);
+    Menu* m = make(2, 3, 0x1E, 0x70);
+    menu_item_set(m, 0, 0, MI_CELLS, pairs("Hol", 0x0C).c_str());
+    menu_item_set(m, 1, 0, 0, "Pla");
+    show(m, 3, 3, 2, 3);
+    keep_item_foreground = static_cast<std::uint16_t>(c.keep_fg);
+    keep_item_background = static_cast<std::uint16_t>(c.keep_bg);
+    for (int row = 0; row < 2; ++row) {
+      // From highlighted (in the whole highlight colour) or normal, to the case's state.
+      const std::uint16_t fg = keep_item_foreground, bg = keep_item_background;
+      keep_item_foreground = keep_item_background = 0;
+      ASSERT_EQ(paint_menu_item(m, menu_item_at(m, row, 0), c.highlight == 0 ? 1 : 0), m);
+      keep_item_foreground = fg;
+      keep_item_background = bg;
+      ASSERT_EQ(paint_menu_item(m, menu_item_at(m, row, 0), c.highlight), m);
+    }
+    EXPECT_EQ(row_text(physical_screen(), 3, 3, 3), "Hol");
+    EXPECT_EQ(row_text(physical_screen(), 4, 3, 3), "Pla");
+    EXPECT_EQ(row_attrs(physical_screen(), 3, 3, 3), c.image_attrs);
+    EXPECT_EQ(row_attrs(physical_screen(), 4, 3, 3), c.plain_attrs);
+    menu_destroy(m);
+  }
+  keep_item_foreground = keep_item_background = 0;
+}
+
 TEST_F(MenuTest, HighlightedItemGivenNewTextStaysHighlighted) {
   Menu* m = make(3, 10, 0x17, 0x70);
   menu_item_set(m, 0, 0, 0, "One");
