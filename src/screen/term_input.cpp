@@ -186,7 +186,12 @@ KeyDecoder::Match KeyDecoder::match_escape(std::size_t* length, std::optional<Ke
 void KeyDecoder::decode(bool esc_timed_out) {
   while (!buffer_.empty()) {
     if (buffer_[0] != ESC) {
-      if (!decode_text()) return;
+      if (!decode_text()) {
+        if (!esc_timed_out) return;
+        // A character whose other bytes never came: dropped, or the wait for them would
+        // never end.
+        buffer_.erase(0, 1);
+      }
       continue;
     }
     std::size_t length = 0;

@@ -39,7 +39,8 @@ class KeyDecoder {
   void feed(std::string_view bytes, std::int64_t now_ms);
   // Settles an Esc whose wait is over (the caller's poll timed out).
   void advance(std::int64_t now_ms);
-  // When advance() must be called, if an Esc is waiting for the rest of a sequence.
+  // When advance() must be called, if an Esc or the start of a UTF-8 character waits for the
+  // rest of its bytes.
   std::optional<std::int64_t> deadline() const;
 
   bool next(KeyEvent& key);

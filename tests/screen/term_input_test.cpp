@@ -74,6 +74,8 @@ TEST(KeyDecoder, SingleBytesCarryUsKeyboardScanCodes) {
   const SequenceCase CASES[] = {
       {"\r", {ENTER}}, {"\t", {TAB}}, {"\x7f", {BACKSPACE}}, {"\x08", {BACKSPACE}},
       {"a", {{'a', 30}}}, {"A", {{'A', 30}}}, {"1", {{'1', 2}}}, {" ", {{' ', 57}}},
+      // menus and the colour editor match these by character and scan code together
+      {"b", {{'b', 48}}}, {"m", {{'m', 50}}}, {"M", {{'M', 50}}}, {"-", {{'-', 12}}}, {"+", {{'+', 13}}},
       {"\x0c", {CTRL_L}}, {"\x03", {{3, 46}}}, {"\x1a", {{26, 44}}}, {"\x13\x11", {{19, 31}, {17, 16}}},
       {"\x00", {}},
   };
@@ -161,6 +163,28 @@ TEST(KeyDecoder, EscAloneOnlyAfterTheDelay) {
     EXPECT_EQ(describe(drain(d)), describe(c.keys));
     EXPECT_FALSE(d.deadline().has_value());
   }
+}
+
+TEST(KeyDecoder, CharacterSplitAcrossReadsWithinTheDelay) {
+  KeyDecoder d;
+  d.feed("\xc3", 0);
+  d.advance(10);
+  EXPECT_FALSE(d.has_key());
+  d.feed("\xa9", 12);
+  EXPECT_EQ(describe(drain(d)), describe({{0x82, 0}}));
+  EXPECT_FALSE(d.deadline().has_value());
+}
+
+TEST(KeyDecoder, CharacterWhoseRestNeverComesIsDroppedAfterTheDelay) {
+  // Without this the caller's wait would time out at once for ever (a busy loop).
+  KeyDecoder d;
+  d.feed("\xe2\x96", 0);
+  ASSERT_TRUE(d.deadline().has_value());
+  d.advance(DEFAULT_ESC_DELAY_MS);
+  EXPECT_FALSE(d.has_key());
+  EXPECT_FALSE(d.deadline().has_value());
+  d.feed("a", 30);
+  EXPECT_EQ(describe(drain(d)), describe({{'a', 30}}));
 }
 
 TEST(KeyDecoder, EscDelayComesFromEscdelay) {
