@@ -5,7 +5,9 @@
 // Keys: q ends with status 0; b switches Ctrl-Break checking off and on again; c shows and
 // hides a block cursor in the keys window (row 2, column 5); r scatters
 // random blocks of text and colours over the screen and, with --dump, writes the screen it
-// meant to show (a count, 25 rows of UTF-8 text, 25 rows of attribute bytes in hex).
+// meant to show (a count, 25 rows of UTF-8 text, 25 rows of attribute bytes in hex); g draws
+// all 256 codes, 32 a row, on rows 15-22 from column 0 (and dumps like r); d ends with a
+// fatal diagnostic as the heap wrappers do (status 1, one line on standard error).
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "screen/backend.h"
 #include "screen/cp437.h"
 #include "screen/curses_backend.h"
+#include "screen/exit.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -68,6 +71,16 @@ void dump(const char* path, int count) {
   }
   std::fclose(f);
   std::rename(temp.c_str(), path);
+}
+
+// Codes 0-255 in order, 32 to a row, yellow on blue.
+void all_codes() {
+  zant::ScreenImage& screen = zant::physical_screen();
+  for (int code = 0; code < 256; ++code) {
+    zant::Cell& cell = screen.at(15 + code / 32, code % 32);
+    cell.ch = static_cast<std::uint8_t>(code);
+    cell.attr = 0x1E;
+  }
 }
 
 }  // namespace
@@ -154,6 +167,12 @@ int main(int argc, char** argv) {
       zant::screen_present();
       if (dump_file != nullptr) dump(dump_file, count);
     }
+    if (ch == 'g') {
+      all_codes();
+      zant::screen_present();
+      if (dump_file != nullptr) dump(dump_file, count);
+    }
+    if (ch == 'd') zant::program_exit(1, "term_driver: fatal diagnostic after the terminal is given back");
     if (ch == 'c') cursor_shown = !cursor_shown;
     if (ch == 'b') {
       breaking = !breaking;

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""The painter keeps the terminal equal to the program's screen through many random
-changes (runs, gaps, line-drawing and UTF-8 characters, every colour).
+"""The painter keeps the terminal equal to the program's screen: first all 256 codes as
+their PC glyphs, then many random changes (runs, gaps, line-drawing and UTF-8 characters,
+every colour).
    term_e2e_paint.py PROGRAM TERM      (TERM: xterm-256color, tmux-256color or xterm)"""
 
 import os
 import sys
 import time
 
-from tmux_harness import Failure, Tmux, expect, expect_restored, main, parse_cells, start_program
+from tmux_harness import TIMEOUT, Failure, Tmux, expect, expect_restored, main, parse_cells, start_program
 
 PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 BLANKS = (" ", "\u00a0")
@@ -60,14 +61,14 @@ def test(args):
         dump = os.path.join(t.tmpdir, "screen")
         start_program(t, program, ["--dump", dump], env={"TERM": term})
         t.wait_text("last key none")
-        for n in range(1, CHANGES + 1):
-            t.keys("r")
-            end = time.time() + 10
+        for n, key in enumerate(["g"] + ["r"] * CHANGES, start=1):
+            t.keys(key)
+            end = time.time() + TIMEOUT
             expected = None
             while expected is None and time.time() < end:
                 expected = read_dump(dump, n)
                 time.sleep(0.01)
-            expect(expected is not None, "no screen dump after change %d" % n)
+            expect(expected is not None, "no screen dump after key %d (%s)" % (n, key))
             text, attrs = expected
             bad = None
             while time.time() < end:
@@ -76,8 +77,8 @@ def test(args):
                     break
                 time.sleep(0.03)
             if bad:
-                raise Failure("after change %d, %d cells differ, first %r;\nexpected:\n%s\nshown:\n%s"
-                              % (n, len(bad), bad[:5], "\n".join(text), t.screen()))
+                raise Failure("after key %d (%s), %d cells differ, first %r;\nexpected:\n%s\nshown:\n%s"
+                              % (n, key, len(bad), bad[:5], "\n".join(text), t.screen()))
         t.keys("q")
         expect_restored(t, 0)
 

@@ -2,8 +2,10 @@
 """Every way out gives the terminal back: the main screen and the prompt return, the cursor
 shows and the terminal modes are as they were.
    term_e2e_ways_out.py PROGRAM WAY
-WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV (a signal from outside), ctrl-c (Ctrl-Break),
-ctrl-c-off (Ctrl-C with break checking off is a key), ctrl-z and SIGTSTP (suspend, then fg)."""
+WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE (a signal from
+outside), diagnostic (a fatal diagnostic: its line comes out on the user's screen, after the
+terminal is given back), ctrl-c (Ctrl-Break), ctrl-c-off (Ctrl-C with break checking off is
+a key), ctrl-z and SIGTSTP (suspend, then fg)."""
 
 import os
 import re
@@ -13,8 +15,10 @@ import sys
 from tmux_harness import REPORT, Tmux, expect, expect_restored, main, read_pid, start_program
 
 SIGNAL_STATUS = {"SIGTERM": [143], "SIGHUP": [129], "SIGINT": [130],
-                 # the default action dumps core (139); a sanitizer build reports and exits 1
-                 "SIGSEGV": [139, 1]}
+                 # the default action dumps core (128 + the signal); a sanitizer build
+                 # reports SIGSEGV, SIGBUS and SIGFPE and exits 1
+                 "SIGSEGV": [139, 1], "SIGBUS": [135, 1], "SIGABRT": [134, 1], "SIGFPE": [136, 1]}
+DIAGNOSTIC = "term_driver: fatal diagnostic after the terminal is given back"
 
 
 def test(args):
@@ -33,6 +37,13 @@ def test(args):
             status = next((st for st in SIGNAL_STATUS[way] if "exit=%d " % st in t.screen()), None)
             expect(status is not None, "wrong exit status:\n" + t.screen())
             expect_restored(t, status)
+        elif way == "diagnostic":
+            t.keys("d")
+            expect_restored(t, 1)
+            lines = [l for l in t.lines() if l.strip()]
+            # the command line, the diagnostic, the report, the prompt
+            expect(len(lines) >= 3 and lines[-3] == DIAGNOSTIC and lines[-2].startswith("exit=1 "),
+                   "the diagnostic is not on the user's screen after the command:\n" + "\n".join(lines))
         elif way == "ctrl-c":
             t.keys("C-c")
             expect_restored(t, 130)

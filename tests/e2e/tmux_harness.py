@@ -14,7 +14,9 @@ import tempfile
 import time
 
 PROMPT = "PROMPT$ "
-TIMEOUT = 10.0
+# Generous: a wait ends as soon as its condition holds, and CI runs the tests on a
+# loaded machine (sanitizer builds, other tests in parallel).
+TIMEOUT = 30.0
 
 
 class Failure(Exception):
