@@ -122,6 +122,13 @@ TEST_F(FieldEditorTest, KeysEditTheText) {
       {"|ab cd", "<kp-plus>", "ab |cd"},
       {"ab cd|", "<kp-minus>", "ab |cd"},
       {"|", "-+", "-+|"},  // the main keyboard's minus and plus are typed
+      {"ab|c", "<g-home>", "|abc"},
+      {"|abc", "<g-end>", "abc|"},
+      {"|abc", "<k-224-117>", "abc|"},  // the grey Ctrl-End
+      {"|abc", "<g-ins>xy", "xy|abc"},
+      {"ab|c", "<k-224-119>", "|"},     // the grey Ctrl-Home
+      {"ab|c", "x<kp-ret>", "abx|", 0, 11, 0, true},
+      {"ab| cd", "<c-t>", "ab|cd"},  // on the blanks: up to the next word
       {"abc", "xy<a-x>", "|abc"},
       {"abc", "xy<a-x>z", "z|bc"},
       {"abc", "xy<esc>", "abc", 0, 11, FE_ABORTED, true},
@@ -148,9 +155,13 @@ TEST_F(FieldEditorTest, KeysEditTheText) {
       {"ab", "", "0000ab0000", FE_PAD_ZERO},
       {"abc", "", "abc", FE_JUSTIFY_LEFT, 4},
       {"abc", "<esc>", "abc", FE_JUSTIFY_RIGHT, 11, FE_ABORTED, true},
+      {"ab  ", "", "        ab", FE_JUSTIFY_RIGHT},
+      {" abc ", "", "   abc    ", 0x4000},  // centred: the odd blank goes to the right
       // Auto-accept when a character goes into the last position.
       {"", "abc", "abc", FE_AUTO_ACCEPT, 4, 0, true},
       {"", "ab", "ab|", FE_AUTO_ACCEPT, 4},
+      {"abc|d", "x", "abcx", FE_AUTO_ACCEPT, 5, 0, true},  // overwriting the last character
+      {"abc|d", "x", "abc|d", FE_AUTO_ACCEPT | FE_START_INSERT, 5},  // a full field takes nothing
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string(c.initial) + " + " + c.keys);
