@@ -149,11 +149,12 @@ void follow_highlight(Menu* menu, int shift_rows = 0, int shift_cols = 0) {
   const MenuItem& item = *menu->current;
   int row = first_row + shift_rows;
   int col = first_col + shift_cols;
-  // A page down never scrolls the last item up out of the bottom of the view: a list of
-  // five lines in a view of eighteen keeps all five in sight.
-  if (shift_rows > 0) row = std::min(row, std::max(first_row, last_item_row(menu) - view_rows + 1));
   if (item.row < row) row = item.row;
   if (item.row >= row + view_rows) row = item.row - view_rows + 1;
+  // No blank rows below the last item while items above the view are out of sight: a page
+  // down in a list of five lines keeps all five in a view of eighteen, and so does a list
+  // that has shrunk while its view was at the end.
+  row = std::min(row, std::max(0, last_item_row(menu) - view_rows + 1));
   const int item_end = item.col + (item.width > 0 ? item.width : 1);
   if (item_end > col + view_cols) col = item_end - view_cols;
   if (item.col < col) col = item.col;

@@ -585,6 +585,22 @@ TEST_F(MenuTest, PagesInAScrolledViewKeepTheLinesInSight) {
   }
 }
 
+// The outbound list after files were deleted while its view was at the end: the next read
+// starts on the new last line and shows the whole shorter list.
+TEST_F(MenuTest, ListThatShrankIsShownFromItsFirstLine) {
+  Menu* m = make(50, 20, 0x0B, 0x70);
+  for (int i = 0; i < 40; ++i) menu_item_set(m, i, 0, 0, ("Line " + std::to_string(i)).c_str());
+  show(m, 1, 1, 18, 20);
+  ASSERT_EQ(read(m, "<end><ret>", MR_START_AT | MR_KEEP_HIGHLIGHT).row, 39);
+  for (int i = 10; i < 40; ++i) menu_item_set(m, i, 0, 0, nullptr);
+  const ReadResult r = read(m, "q", MR_END_UNBOUND, 9, 0);
+  EXPECT_EQ(r.code, KE_MENU_UNBOUND_KEY);
+  EXPECT_EQ(r.row, 9);
+  EXPECT_EQ(row_text(physical_screen(), 1, 1, 7), "Line 0 ");
+  EXPECT_EQ(row_text(physical_screen(), 10, 1, 7), "Line 9 ");
+  EXPECT_EQ(row_text(physical_screen(), 11, 1, 7), "       ");
+}
+
 TEST_F(MenuTest, MenuGrowsForRowsBelowItsLast) {
   Menu* m = make(3, 12);
   for (int i = 0; i < 3; ++i) menu_item_set(m, i, 0, 0, ("Row " + std::to_string(i)).c_str());
