@@ -122,6 +122,9 @@ void on_terminate_signal(int sig) {
 
 void on_crash_signal(int sig) {
   release_terminal();
+  // Temporary files go too. The hooks only unlink files (no allocation); should one of
+  // them fault again, this handler runs once more and the default action ends it.
+  run_exit_hooks();
   // The previous action (the default, or a sanitizer's report) handles it from here.
   ::sigaction(sig, &g_old_actions[sig], nullptr);
   ::raise(sig);

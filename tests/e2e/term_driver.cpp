@@ -1,7 +1,9 @@
 // A small program for the terminal backend's end-to-end tests: draws a kit screen through
 // the real terminal backend and shows every key it reads as "key CH/SCAN".
-//   term_driver [--outbound] [--pid-file PATH] [--dump PATH]
+//   term_driver [--outbound] [--pid-file PATH] [--dump PATH] [--hold-file PATH]
 // --outbound keeps rows 0-23 on a 24-row terminal (as the outbound list does).
+// --hold-file creates PATH at the start and removes it on the way out, as the program does
+// with a temporary save file.
 // Keys: q ends with status 0; b switches Ctrl-Break checking off and on again; c shows and
 // hides a block cursor in the keys window (row 2, column 5); r scatters
 // random blocks of text and colours over the screen and, with --dump, writes the screen it
@@ -89,10 +91,17 @@ int main(int argc, char** argv) {
   bool outbound = false;
   const char* pid_file = nullptr;
   const char* dump_file = nullptr;
+  const char* hold_file = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--outbound") == 0) outbound = true;
     else if (std::strcmp(argv[i], "--pid-file") == 0 && i + 1 < argc) pid_file = argv[++i];
     else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump_file = argv[++i];
+    else if (std::strcmp(argv[i], "--hold-file") == 0 && i + 1 < argc) hold_file = argv[++i];
+  }
+  if (hold_file != nullptr) {
+    if (FILE* f = std::fopen(hold_file, "w")) std::fclose(f);
+    const std::string path = hold_file;
+    zant::add_exit_hook([path] { ::unlink(path.c_str()); });
   }
   if (pid_file != nullptr) {
     if (FILE* f = std::fopen(pid_file, "w")) {
@@ -182,5 +191,6 @@ int main(int argc, char** argv) {
   zant::win_destroy(info);
   zant::win_destroy(keys_win);
   zant::screen_present();
+  zant::run_exit_hooks();
   return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Every way out gives the terminal back: the main screen and the prompt return, the cursor
-shows and the terminal modes are as they were.
+shows and the terminal modes are as they were; a file held for the moment is removed.
    term_e2e_ways_out.py PROGRAM WAY
 WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE (a signal from
 outside), diagnostic (a fatal diagnostic: its line comes out on the user's screen, after the
@@ -25,9 +25,12 @@ def test(args):
     program, way = args[0], args[1]
     with Tmux(80, 25) as t:
         t.run("ulimit -c 0")
-        pid_file = start_program(t, program, env={"TERM": "tmux-256color"}, report=way not in ("ctrl-z", "SIGTSTP"))
+        hold = os.path.join(t.tmpdir, "held")
+        pid_file = start_program(t, program, ["--hold-file", hold], env={"TERM": "tmux-256color"},
+                                 report=way not in ("ctrl-z", "SIGTSTP"))
         t.wait_text("last key none")
         t.wait_fmt("alternate_on", "1")
+        expect(os.path.exists(hold), "the driver holds no file")
         if way == "quit":
             t.keys("q")
             expect_restored(t, 0)
@@ -76,6 +79,8 @@ def test(args):
             expect_restored(t, 0)
         else:
             raise SystemExit("unknown way out %r" % way)
+        # what the program held on disk for the moment is gone as well
+        expect(not os.path.exists(hold), "the held file is left behind after %s" % way)
 
 
 if __name__ == "__main__":
