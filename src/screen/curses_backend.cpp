@@ -215,12 +215,18 @@ struct Look {
   friend bool operator==(const Look&, const Look&) = default;
 };
 
-// What a blank shows is its background (or, reversed, its foreground) only.
+// What a blank shows is its background (or, reversed, its foreground) only. Reversed, bold
+// counts too: the Linux console and many terminals brighten the foreground for bold, and
+// reverse video shows that brighter colour as the blank's background.
 Look blank_look(TermStyle s) {
   TermStyle k;
   k.reverse = s.reverse;
-  if (s.reverse) k.fg = s.fg;
-  else k.bg = s.bg;
+  if (s.reverse) {
+    k.fg = s.fg;
+    k.bold = s.bold;
+  } else {
+    k.bg = s.bg;
+  }
   return Look{' ', k};
 }
 
@@ -490,8 +496,12 @@ class Painter {
     }
     TermStyle t = pen.style_known ? pen.style : look.style;
     t.reverse = look.style.reverse;
-    if (t.reverse) t.fg = look.style.fg;
-    else t.bg = look.style.bg;
+    if (t.reverse) {
+      t.fg = look.style.fg;
+      t.bold = look.style.bold;
+    } else {
+      t.bg = look.style.bg;
+    }
     sgr(pen, t, out);
     pen.style = t;
     pen.style_known = true;

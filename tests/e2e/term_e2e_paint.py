@@ -2,7 +2,9 @@
 """The painter keeps the terminal equal to the program's screen: first all 256 codes as
 their PC glyphs, then many random changes (runs, gaps, line-drawing and UTF-8 characters,
 every colour).
-   term_e2e_paint.py PROGRAM TERM      (TERM: xterm-256color, tmux-256color or xterm)"""
+   term_e2e_paint.py PROGRAM TERM
+TERM: xterm-256color, tmux-256color, xterm (8 colours) or no-color (xterm-256color with
+NO_COLOR: bold and reverse video only)."""
 
 import os
 import sys
@@ -28,12 +30,24 @@ def read_dump(path, count):
     return text, attrs
 
 
+# Brightness of the PC colours: in monochrome a light background is shown reversed.
+LUMINANCE = [0, 19, 100, 119, 51, 70, 101, 170, 85, 114, 185, 204, 136, 155, 235, 255]
+LIGHT = 100
+
+
 def expected_style(attr, depth):
+    """(fg, bg, bold, reverse, text hidden) of a PC attribute at a colour depth (0: none)."""
     fg, bg = attr & 15, attr >> 4
     if depth == 16:
-        return PC_TO_ANSI[fg], PC_TO_ANSI[bg], False
-    bold = bool(fg & 8) or (bg != fg and (bg & 7) == fg)
-    return PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg & 7], bold
+        return PC_TO_ANSI[fg], PC_TO_ANSI[bg], False, False, False
+    if depth == 8:
+        bold = bool(fg & 8) or (bg != fg and (bg & 7) == fg)
+        return PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg & 7], bold, False, False
+    if fg == bg:
+        return None, None, False, LUMINANCE[bg] >= LIGHT, True
+    if LUMINANCE[bg] >= LIGHT and LUMINANCE[bg] > LUMINANCE[fg]:
+        return None, None, False, True, False
+    return None, None, bool(fg & 8), False, False
 
 
 def mismatches(cells, text, attrs, depth):
@@ -43,12 +57,14 @@ def mismatches(cells, text, attrs, depth):
         for c in range(80):
             ch, st = row[c]
             want = text[r][c]
-            fg, bg, bold = expected_style(attrs[r][c], depth)
-            if want in BLANKS:
-                # tmux leaves out blanks at the end of a row that an erase made
-                ok = ch == " " and (st is None or st.bg == bg)
+            fg, bg, bold, reverse, hidden = expected_style(attrs[r][c], depth)
+            if want in BLANKS or hidden:
+                # tmux leaves out blanks at the end of a row that an erase made. A blank
+                # shows its background; reversed, that is the foreground, bold included.
+                ok = ch == " " and (st is None or (st.reverse == reverse and (
+                    (st.fg, st.bold) == (fg, bold) if reverse else st.bg == bg)))
             else:
-                ok = ch == want and st is not None and (st.fg, st.bg, st.bold) == (fg, bg, bold)
+                ok = ch == want and st is not None and (st.fg, st.bg, st.bold, st.reverse) == (fg, bg, bold, reverse)
             if not ok:
                 bad.append((r, c, want, "%02x" % attrs[r][c], ch, st))
     return bad
@@ -56,10 +72,13 @@ def mismatches(cells, text, attrs, depth):
 
 def test(args):
     program, term = args[0], args[1]
+    env = {"TERM": term}
     depth = 8 if term == "xterm" else 16
+    if term == "no-color":
+        env, depth = {"TERM": "xterm-256color", "NO_COLOR": "1"}, 0
     with Tmux(80, 25) as t:
         dump = os.path.join(t.tmpdir, "screen")
-        start_program(t, program, ["--dump", dump], env={"TERM": term})
+        start_program(t, program, ["--dump", dump], env=env)
         t.wait_text("last key none")
         for n, key in enumerate(["g"] + ["r"] * CHANGES, start=1):
             t.keys(key)
