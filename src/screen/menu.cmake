@@ -6,3 +6,7 @@ add_library(zant_menu STATIC
 )
 target_include_directories(zant_menu PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_menu PUBLIC zant_screen)
+
+# Benchmark: a menu's build and per-key cost against the rows it holds.
+add_executable(zant_menu_bench bench/menu_bench.cpp)
+target_link_libraries(zant_menu_bench PRIVATE zant_menu zant_screen)
