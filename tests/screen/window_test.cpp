@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -753,6 +754,109 @@ TEST_F(WindowTest, ActivatingADelayedWindowOnTopDrawsItsWrites) {
   EXPECT_EQ(row_text(scr(), 3, 3, 3), "   ");
   win_activate(w);
   EXPECT_EQ(row_text(scr(), 3, 3, 3), "abc");
+}
+
+TEST_F(WindowTest, AnyOrderOfShowingWritingAndRemovingMatchesDrawingTheStackAfresh) {
+  // Windows with frames, titles and shadows overlap in many ways; after every step the
+  // screen must equal the untouched screen with the shown windows drawn on it bottom
+  // first, and removing them all must give the untouched screen back.
+  struct Spec {
+    int rows, cols, row, col, type;
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  static const int TYPES[] = {0, 1, 0x41, 0x2001, 0x3050, 0x6010, 0x725F, 0x2241};
+  auto border_of = [](const Spec& s) {
+    BorderRecord b = box(s.type, 0x1F);
+    b.fill = 177;
+    b.top_title = "title";
+    b.bottom_title = "bottom";
+    b.top_title_attr = 0x4E;
+    b.bottom_title_attr = 0x2A;
+    b.shadow_cols = 2;
+    b.shadow_rows = 1;
+    b.shadow_attr = 0x08;
+    return b;
+  };
+  const ScreenImage untouched = scr();
+  std::vector<Window*> wins;
+  std::vector<Spec> specs;
+  std::vector<Window*> stack;  // shown, bottom first
+  for (int i = 0; i < 6; ++i) {
+    // Crowded into the middle of the screen so that they overlap, and a few against its
+    // edges so that frames and shadows are clipped.
+    Spec s{1 + next(8), 1 + next(30), 3 + next(10), 10 + next(40), TYPES[next(8)]};
+    if (i == 4) s.row = 23, s.col = 70;
+    if (i == 5) s.row = 0, s.col = 0;
+    Window* w = make(s.rows, s.cols, 0x10 + i);
+    ASSERT_NE(w, nullptr);
+    wins.push_back(w);
+    specs.push_back(s);
+  }
+  auto index_of = [&](Window* w) { return static_cast<std::size_t>(std::find(wins.begin(), wins.end(), w) - wins.begin()); };
+  auto expected_screen = [&]() {
+    // Copies of the shown windows, drawn bottom first over the untouched screen.
+    const ScreenImage actual = scr();
+    Window* current = current_window();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) win_remove(*it);
+    EXPECT_EQ(scr(), untouched);
+    std::vector<Window*> copies;
+    for (Window* w : stack) {
+      const Spec& s = specs[index_of(w)];
+      Window* copy = win_create(s.rows, s.cols, 0x07);
+      for (int r = 0; r < s.rows; ++r)
+        for (int c = 0; c < s.cols; ++c) win_set_cell(copy, r, c, win_cell(w, r, c));
+      display(copy, s.row, s.col, border_of(s));
+      copies.push_back(copy);
+    }
+    const ScreenImage fresh = scr();
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) win_destroy(*it);
+    for (Window* w : stack) display(w, specs[index_of(w)].row, specs[index_of(w)].col, border_of(specs[index_of(w)]));
+    if (current) win_select(current);
+    EXPECT_EQ(scr(), actual) << "putting the windows back changed the screen";
+    return std::pair{actual, fresh};
+  };
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    Window* w = wins[static_cast<std::size_t>(next(6))];
+    const Spec& s = specs[index_of(w)];
+    const bool shown = std::find(stack.begin(), stack.end(), w) != stack.end();
+    switch (next(4)) {
+      case 0:
+        if (!shown) {
+          display(w, s.row, s.col, border_of(s));
+          stack.push_back(w);
+        }
+        break;
+      case 1:
+        if (shown) {
+          win_remove(w);
+          stack.erase(std::find(stack.begin(), stack.end(), w));
+        }
+        break;
+      case 2:
+        if (shown) {
+          win_activate(w);
+          stack.erase(std::find(stack.begin(), stack.end(), w));
+          stack.push_back(w);
+        }
+        break;
+      default: {
+        win_select(w);
+        const std::string text(static_cast<std::size_t>(1 + next(30)), static_cast<char>('a' + next(26)));
+        win_put_text(next(s.rows), next(s.cols), 0, text.c_str(), next(16), -1, 0);
+        break;
+      }
+    }
+    const auto [actual, fresh] = expected_screen();
+    ASSERT_EQ(test::screen_rows(actual), test::screen_rows(fresh));
+    ASSERT_EQ(test::attr_rows(actual), test::attr_rows(fresh));
+  }
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) win_remove(*it);
+  EXPECT_EQ(scr(), untouched);
 }
 
 }  // namespace
