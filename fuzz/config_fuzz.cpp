@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the configuration reader as a file, writes the table back, and
 // reads and writes the result again. Checked: no crash, no leak, the table's invariants
-// after every read, the file on disk is exactly the text the table gives, and from the
-// second round on reading and writing changes nothing.
+// after every read (values and entries without line breaks among them), the file on disk is
+// exactly the text the table gives with every line ended by CR LF and no other CR or LF,
+// and from the second round on reading and writing changes nothing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -66,10 +67,12 @@ void check_table() {
       continue;
     }
     if (entry.type == KT_FLAG) check(entry.value == nullptr, "a flag has no value");
+    if (entry.value) check(!std::strpbrk(entry.value, "\r\n"), "a value is one line");
     if (char** list = list_store(row)) {
       int count = 0;
       while (count < LIST_MAX && list[count]) ++count;
       for (int i = count; i < LIST_MAX; ++i) check(list[i] == nullptr, "list without gaps");
+      for (int i = 0; i < count; ++i) check(!std::strpbrk(list[i], "\r\n"), "an entry is one line");
       check(keyword_marked(row) == (count > 0), "list marked exactly when not empty");
       check(count == 0 ? entry.value == nullptr : list_last_index(row) == count - 1,
             "list value is the last index");
@@ -92,6 +95,10 @@ std::string round_trip(const std::string& in, const std::string& out) {
     expected += c;
   }
   check(written == expected, "the file holds the table's text");
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == '\r') check(i + 1 < written.size() && written[i + 1] == '\n', "CR only in CR LF");
+    if (written[i] == '\n') check(i > 0 && written[i - 1] == '\r', "LF only in CR LF");
+  }
   return written;
 }
 

@@ -55,6 +55,11 @@ int RealDiskInterface::read_link(const std::string& path, std::string* target) {
   }
 }
 
+int RealDiskInterface::check_writable(const std::string& path) {
+  // The effective ids decide, as they do for open.
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 int RealDiskInterface::create_temp(const std::string& directory, const std::string& prefix,
                                    std::string* path, int* fd) {
   std::string name = directory + "/" + prefix + "XXXXXX";

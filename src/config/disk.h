@@ -27,6 +27,9 @@ class DiskInterface {
   virtual int stat(const std::string& path, DiskFileStatus* status) = 0;
   virtual int lstat(const std::string& path, DiskFileStatus* status) = 0;
   virtual int read_link(const std::string& path, std::string* target) = 0;
+  // 0 when this process may write into the existing file path (the mode bits, as open would
+  // judge them), else the errno value.
+  virtual int check_writable(const std::string& path) = 0;
 
   // A new, empty, uniquely named file in directory (prefix is the first part of its name).
   virtual int create_temp(const std::string& directory, const std::string& prefix,
@@ -57,6 +60,7 @@ class RealDiskInterface : public DiskInterface {
   int stat(const std::string& path, DiskFileStatus* status) override;
   int lstat(const std::string& path, DiskFileStatus* status) override;
   int read_link(const std::string& path, std::string* target) override;
+  int check_writable(const std::string& path) override;
   int create_temp(const std::string& directory, const std::string& prefix, std::string* path,
                   int* fd) override;
   int open_truncate(const std::string& path, int* fd) override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "app/heap.h"
@@ -123,6 +124,18 @@ const ListKeyword* find_list_keyword(int row) {
 
 bool valid_row(int row) { return row >= 0 && row < KEYWORD_TABLE_ROWS; }
 
+// text without carriage returns and line feeds, into block (reallocated to fit). text may
+// point into block itself: it is copied out before the block can move.
+char* store_one_line(char* block, const char* text, const char* module, int line) {
+  std::string copy;
+  for (const char* c = text; *c; ++c)
+    if (*c != '\r' && *c != '\n') copy += *c;
+  block = static_cast<char*>(checked_realloc(module, line, block, copy.size() + 1));
+  std::memcpy(block, copy.c_str(), copy.size() + 1);
+  return block;
+}
+
+
 // The mark field sits at the end of the name, where the table put it.
 char* mark_field(int row) {
   char* name = keyword_table[static_cast<std::size_t>(row)].name;
@@ -177,18 +190,15 @@ const char* keyword_text(int row) {
 }
 
 void set_keyword_value(int row, const char* text, const char* module, int line) {
-  if (!valid_row(row)) return;
+  if (!valid_row(row) || !text) return;
   keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
-  const std::size_t size = std::strlen(text) + 1;
-  // text may point into the old value; copy it out before the block moves.
-  if (entry.value && text >= entry.value && text < entry.value + std::strlen(entry.value) + 1) {
-    char* copy = checked_strdup(module, line, text);
-    checked_free(module, line, entry.value);
-    entry.value = copy;
-    return;
-  }
-  entry.value = static_cast<char*>(checked_realloc(module, line, entry.value, size));
-  std::memcpy(entry.value, text, size);
+  entry.value = store_one_line(entry.value, text, module, line);
+}
+
+void set_list_entry(int row, int index, const char* text, const char* module, int line) {
+  char** store = list_store(row);
+  if (!store || index < 0 || index >= LIST_MAX || !text) return;
+  store[index] = store_one_line(store[index], text, module, line);
 }
 
 void clear_keyword_value(int row, const char* module, int line) {

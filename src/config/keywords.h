@@ -99,6 +99,8 @@ const char* keyword_text(int row);
 
 // Values. The editors pass their own module name and line for the heap diagnostics.
 // A value that does not exist yet is allocated through the reallocation wrapper too.
+// The file holds one keyword per line, so a value never holds a carriage return or a
+// line feed: they are left out of the stored copy.
 void set_keyword_value(int row, const char* text, const char* module, int line);
 // Releases the value (if any); the row then has none.
 void clear_keyword_value(int row, const char* module, int line);
@@ -113,6 +115,11 @@ extern char* protocol_list[LIST_MAX];
 extern char* shell_list[LIST_MAX];
 extern char* address_list[LIST_MAX];
 extern char* modem_trans_list[LIST_MAX];
+
+// Entry index (0 to LIST_MAX-1) of a list keyword row becomes a copy of text, without
+// carriage returns and line feeds, as for values. The count and mark are not touched
+// (sync_list_count does that once the editing is done).
+void set_list_entry(int row, int index, const char* text, const char* module, int line);
 
 // The list store of a list keyword row, or null for every other row.
 char** list_store(int row);

@@ -160,7 +160,14 @@ std::string config_value(std::string_view line, std::size_t length) {
   while (pos < line.size() && (is_white(line[pos]) || is_control(line[pos]))) ++pos;
   std::string_view rest = line.substr(pos);
   const std::size_t semicolon = rest.find(';');
-  if (semicolon != std::string_view::npos) return std::string(rest.substr(0, semicolon));
+  if (semicolon != std::string_view::npos) {
+    // Kept as it stands, but for a lone carriage return: written back it would end the
+    // line there for any program that reads the file after us.
+    std::string value;
+    for (char c : rest.substr(0, semicolon))
+      if (c != '\r' && c != '\n') value += c;
+    return value;
+  }
   std::string value(rest);
   clean_text(value, CT_REMOVE_CONTROL | CT_REMOVE_TRAILING_WS);
   return value;

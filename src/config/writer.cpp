@@ -14,6 +14,8 @@ namespace {
 constexpr const char* BAD_FILE = "bad file";
 // Symbolic links followed before a save gives up (as the kernel's own limit).
 constexpr int MAX_LINK_DEPTH = 40;
+// Characters of the file's name that go into its temporary file's name (NAME_MAX is 255).
+constexpr std::size_t MAX_TEMP_BASE = 200;
 
 // The keyword as the table spells it: the name field up to its check mark, without the
 // padding.
@@ -80,26 +82,43 @@ bool write_all(DiskInterface& disk, int fd, const std::string& text) {
   return true;
 }
 
-// Keeps the version about to be replaced as "<file>.bak". A hard link costs nothing and
-// keeps the old file's inode; where links are not possible (or not wanted: an in-place
-// rewrite would change a linked copy too), the bytes are copied. A failed backup never
-// stops the save.
-void keep_backup(DiskInterface& disk, const std::string& target, bool may_link) {
-  const std::string backup = target + ".bak";
-  disk.unlink(backup);
-  if (may_link && disk.link(target, backup) == 0) return;
+// Copies the bytes of file to copy (created or emptied), which gets the permissions mode
+// (the file may hold session passwords); false, with copy removed, when that fails.
+bool copy_file(DiskInterface& disk, const std::string& file, const std::string& copy,
+               mode_t mode) {
   std::string contents;
-  if (disk.read_file(target, &contents) != 0) return;
+  if (disk.read_file(file, &contents) != 0) return false;
   int fd = -1;
-  if (disk.open_truncate(backup, &fd) != 0) return;
+  if (disk.open_truncate(copy, &fd) != 0) return false;
+  disk.fchmod(fd, mode);
   const bool written = write_all(disk, fd, contents);
-  if (disk.close(fd) != 0 || !written) disk.unlink(backup);
+  if (disk.close(fd) != 0 || !written) {
+    disk.unlink(copy);
+    return false;
+  }
+  return true;
+}
+
+// The version about to be replaced, under the name staged, to become "<file>.bak" once
+// the new file is in place: an older .bak is replaced only by a save that succeeded. A
+// hard link costs nothing and keeps the old file's inode; where links are not possible
+// the bytes are copied. False when neither worked (a failed backup never stops a save).
+bool stage_backup(DiskInterface& disk, const std::string& target, const DiskFileStatus& old,
+                  const std::string& staged) {
+  disk.unlink(staged);
+  return disk.link(target, staged) == 0 || copy_file(disk, target, staged, old.mode);
 }
 
 // The DOS way, for a directory that takes no new file: empty the file and write it again.
 bool rewrite_in_place(DiskInterface& disk, const std::string& target, const std::string& text,
-                      bool had_old_file) {
-  if (had_old_file) keep_backup(disk, target, false);
+                      const DiskFileStatus& old) {
+  // A copy, never a link: the rewrite would change a linked .bak as well. The directory
+  // takes no new file, so this only works where a .bak is there already.
+  if (old.exists && old.is_regular) {
+    const std::string backup = target + ".bak";
+    disk.unlink(backup);
+    copy_file(disk, target, backup, old.mode);
+  }
   int fd = -1;
   if (disk.open_truncate(target, &fd) != 0) return false;
   bool ok = write_all(disk, fd, text);
@@ -125,17 +144,27 @@ bool save(DiskInterface& disk, const std::string& file_name, const std::string& 
   DiskFileStatus old;
   if (disk.stat(target, &old) != 0) return false;
   // A device or the like is written where it is; a directory fails to open.
-  if (old.exists && !old.is_regular) return rewrite_in_place(disk, target, text, false);
+  if (old.exists && !old.is_regular) return rewrite_in_place(disk, target, text, old);
+  // A file the operator made read-only stays as it is: a rename would replace it all the
+  // same, where opening it for writing (as the mailer's tools do) fails.
+  if (old.exists && disk.check_writable(target) != 0) return false;
 
   const std::string directory = directory_of(target);
   std::string temp;
   int fd = -1;
-  const int created = disk.create_temp(directory, "." + base_of(target) + ".", &temp, &fd);
-  if (created == EACCES || created == EPERM) return rewrite_in_place(disk, target, text, old.exists);
+  // The temporary name is the file's own with a dot before and a random part after; a
+  // very long name is cut so that the temporary one still fits the directory.
+  const std::string prefix = "." + base_of(target).substr(0, MAX_TEMP_BASE) + ".";
+  const int created = disk.create_temp(directory, prefix, &temp, &fd);
+  if (created == EACCES || created == EPERM) return rewrite_in_place(disk, target, text, old);
   if (created != 0) return false;
 
-  // A fatal end while the temporary file exists must not leave it behind.
-  const ExitHookId hook = add_exit_hook([temp] { ::unlink(temp.c_str()); });
+  // A fatal end while the temporary files exist must not leave them behind.
+  const std::string staged = temp + ".bak";
+  const ExitHookId hook = add_exit_hook([temp, staged] {
+    ::unlink(temp.c_str());
+    ::unlink(staged.c_str());
+  });
   bool ok = write_all(disk, fd, text);
   if (ok) {
     if (old.exists)
@@ -145,12 +174,21 @@ bool save(DiskInterface& disk, const std::string& file_name, const std::string& 
   }
   ok = ok && disk.fsync(fd) == 0;
   ok = disk.close(fd) == 0 && ok;
-  if (ok && old.exists) keep_backup(disk, target, true);
+  const bool backup = ok && old.exists && stage_backup(disk, target, old, staged);
   ok = ok && disk.rename(temp, target) == 0;
   if (!ok) disk.unlink(temp);
+  if (backup && (!ok || disk.rename(staged, target + ".bak") != 0)) disk.unlink(staged);
   remove_exit_hook(hook);
   if (ok) disk.sync_directory(directory);
   return ok;
+}
+
+// A value on its line. The store keeps line breaks out of values and entries, but an
+// editor may have put text into a list slot itself: a carriage return or line feed that
+// got there is left out, so it can never split the line and make a keyword of the rest.
+void append_value(std::string& text, const char* value) {
+  for (const char* c = value; *c; ++c)
+    if (*c != '\r' && *c != '\n') text += *c;
 }
 
 }  // namespace
@@ -167,7 +205,7 @@ std::string config_text() {
         if (!list[i]) continue;  // a gap left by an editor: nothing to write for it
         text += keyword;
         text += ' ';
-        text += list[i];
+        append_value(text, list[i]);
         text += '\n';
       }
     } else if (entry.type == KT_FLAG) {
@@ -177,7 +215,7 @@ std::string config_text() {
       // A marked row without a value is present with an empty one.
       text += keyword;
       text += ' ';
-      if (entry.value) text += entry.value;
+      if (entry.value) append_value(text, entry.value);
       text += '\n';
     }
   }

@@ -47,6 +47,86 @@ TEST_F(KeywordRows, RowsStandWhereTheFormsExpectThem) {
   }
 }
 
+// The whole table, row by row: the forms, pickers and list editors address rows by
+// number, and the reader compares exactly `length` characters of each keyword.
+TEST_F(KeywordRows, EveryRowHasItsNameFieldLengthAndType) {
+  struct Row {
+    const char* name_field;  // keyword padded to 14, then the empty mark field
+    int type;
+  };
+  static const Row rows[KEYWORD_TABLE_ROWS] = {
+      {"About            ", KT_FILE}, {"AfterMail        ", KT_TEXT},
+      {"Answer           ", KT_MODEM}, {"Application      ", KT_LIST},
+      {"AutoBaud         ", KT_FLAG}, {"Avail            ", KT_FILE},
+      {"BBS              ", KT_CHOICE}, {"BBSNote          ", KT_NOTE},
+      {"Banner           ", KT_NOTE}, {"Baud             ", KT_CHOICE},
+      {"BossPhone        ", KT_TEXT}, {"BossPwd          ", KT_TEXT},
+      {"BoxType          ", KT_NUMBER}, {"Busy             ", KT_MODEM},
+      {"CaptureFile      ", KT_FILE}, {"Carrier          ", KT_NUMBER},
+      {"Cleanup          ", KT_TEXT}, {"Colors           ", KT_COLORS},
+      {"CursorCol        ", KT_NUMBER}, {"CursorRow        ", KT_NUMBER},
+      {"Dial             ", KT_TEXT}, {"DoingMail        ", KT_NOTE},
+      {"DownLoads        ", KT_DIR}, {"EnterBBS         ", KT_LINE},
+      {"Event            ", KT_TEXT}, {"ExtrnMail        ", KT_LIST},
+      {"Gong             ", KT_FLAG}, {"Hold             ", KT_DIR},
+      {"Include          ", KT_LIST}, {"Init             ", KT_MODEM},
+      {"KnownAbout       ", KT_FILE}, {"KnownAvail       ", KT_FILE},
+      {"KnownReqLim      ", KT_NUMBER}, {"KnownReqList     ", KT_FILE},
+      {"LockBaud         ", KT_CHOICE}, {"LogLevel         ", KT_NUMBER},
+      {"Macro            ", KT_TEXT}, {"MailNote         ", KT_NOTE},
+      {"MaxPort          ", KT_NUMBER}, {"MaxReq           ", KT_NUMBER},
+      {"MultiLink        ", KT_FLAG}, {"NetFile          ", KT_DIR}, {"NetMail          ", KT_DIR},
+      {"NewNodeList      ", KT_FLAG}, {"NoCollide        ", KT_FLAG},
+      {"NoFullScreen     ", KT_FLAG}, {"NoPickup         ", KT_FLAG},
+      {"NoRequests       ", KT_FLAG}, {"NoSLO            ", KT_FLAG},
+      {"NoZones          ", KT_FLAG}, {"NodeList         ", KT_DIR},
+      {"NoWazoo          ", KT_FLAG}, {"OKFile           ", KT_FILE},
+      {"OverWrite        ", KT_FLAG}, {"Packer           ", KT_LINE},
+      {"Port             ", KT_NUMBER}, {"Prefix           ", KT_MODEM},
+      {"PrivateNet       ", KT_TEXT}, {"ProtAbout        ", KT_FILE},
+      {"ProtAvail        ", KT_FILE}, {"ProtReqLim       ", KT_NUMBER},
+      {"ProtReqList      ", KT_FILE}, {"Protocol         ", KT_FILE},
+      {"QuickNodeList    ", KT_FLAG}, {"Reader           ", KT_TEXT},
+      {"ReqOnUs          ", KT_FLAG}, {"Rev3             ", KT_FLAG},
+      {"SameRing         ", KT_FLAG}, {"ScriptPath       ", KT_DIR},
+      {"Shell            ", KT_TEXT}, {"SlowModem        ", KT_FLAG},
+      {"SmallWindow      ", KT_FLAG}, {"StatusLog        ", KT_FILE},
+      {"Suffix           ", KT_MODEM}, {"Sysop            ", KT_LINE},
+      {"System           ", KT_LINE}, {"TBBSList         ", KT_FLAG},
+      {"TaskView         ", KT_FLAG}, {"TimeOut          ", KT_NUMBER},
+      {"TopView          ", KT_FLAG}, {"UnAttended       ", KT_FLAG},
+      {"Address          ", KT_LIST}, {"AnswerBack       ", KT_LINE},
+      {"KnownInbound     ", KT_DIR}, {"KnownReqTpl      ", KT_FILE},
+      {"PollTries        ", KT_NUMBER}, {"ProtInbound      ", KT_DIR},
+      {"ProtReqTpl       ", KT_FILE}, {"ReqTemplate      ", KT_FILE},
+      {"ScreenBlank      ", KT_CHOICE}, {"SwapDir          ", KT_LINE},
+      {"DTRHigh          ", KT_FLAG}, {"ModemTrans       ", KT_LIST},
+      {"PreDial          ", KT_MODEM}, {"PreInit          ", KT_MODEM},
+      {"Vestrel          ", KT_FLAG}, {"Flags            ", KT_DIR},
+      {"FTS-0001         ", KT_FLAG}, {"JanusBaud        ", KT_CHOICE},
+      {"JanusOK          ", KT_TEXT}, {"KnownMaxBytes    ", KT_NUMBER},
+      {"MaxBytes         ", KT_NUMBER}, {"NoResync         ", KT_FLAG},
+      {"NoSEAlink        ", KT_FLAG}, {"NoZedZap         ", KT_FLAG},
+      {"ProtMaxBytes     ", KT_NUMBER}, {"TaskNumber       ", KT_NUMBER},
+      {"TermInit         ", KT_MODEM}, {"END              ", KT_NONE},
+      {"Multi-tasking    ", KT_MULTITASK}, {"Nodelist type    ", KT_NODELIST},
+      {"Prot files...    ", KT_PROT_FILES}, {"Known files ..   ", KT_KNOWN_FILES},
+      {"Colors/Vestrel   ", KT_COLORS}, {"none             ", KT_NONE},
+      {"Old Style        ", KT_NONE}, {"END              ", KT_NONE},
+  };
+  for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
+    SCOPED_TRACE(row);
+    const keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
+    const std::string field = rows[row].name_field;
+    EXPECT_EQ(std::string(entry.name), field);
+    EXPECT_EQ(entry.type, rows[row].type);
+    const std::size_t keyword_length = field.find_last_not_of(' ') + 1;
+    EXPECT_EQ(entry.length, keyword_length);
+    EXPECT_EQ(std::string(keyword_text(row)), field.substr(0, keyword_length));
+    EXPECT_EQ(entry.value, nullptr);
+  }
+}
+
 TEST_F(KeywordRows, MarksAreWrittenIntoTheLastThreeCharacters) {
   set_mark(KW_HOLD);
   EXPECT_EQ(std::string(keyword_table[KW_HOLD].name), std::string("Hold           \xFB "));
@@ -93,6 +173,40 @@ TEST_F(KeywordRows, ValueIsReplacedAndReleased) {
   clear_keyword_value(KW_HOLD, "pickfile", 122);
   EXPECT_EQ(keyword_table[KW_HOLD].value, nullptr);
   clear_keyword_value(KW_HOLD, "pickfile", 122);  // no value: nothing to release
+}
+
+// The file holds one keyword per line: whatever an editor hands the store, a value or a
+// list entry never carries a line break that would make a line of its own.
+TEST_F(KeywordRows, ValuesAndEntriesNeverHoldLineBreaks) {
+  struct Case {
+    const char* text;
+    const char* stored;
+  };
+  static const Case cases[] = {
+      {"outbound/", "outbound/"},
+      {"out\r\nHold evil/", "outHold evil/"},
+      {"\nGong", "Gong"},
+      {"a\rb\n", "ab"},
+      {"\r\n", ""},
+      {" \t keeps tabs and blanks ", " \t keeps tabs and blanks "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    set_keyword_value(KW_HOLD, c.text, "pickfile", 116);
+    EXPECT_STREQ(keyword_table[KW_HOLD].value, c.stored);
+    set_list_entry(KW_DIAL, 3, c.text, "zant_2", 160);
+    EXPECT_STREQ(dial_list[3], c.stored);
+  }
+  // A text taken from the entry itself survives the replacement.
+  set_list_entry(KW_DIAL, 3, "1-612-\r\n /", "zant_2", 160);
+  set_list_entry(KW_DIAL, 3, dial_list[3] + 2, "zant_2", 160);
+  EXPECT_STREQ(dial_list[3], "612- /");
+  // Rows that are no list, and slots outside the list, take nothing.
+  set_list_entry(KW_HOLD, 0, "x", "zant_2", 160);
+  set_list_entry(KW_DIAL, LIST_MAX, "x", "zant_2", 160);
+  set_list_entry(KW_DIAL, -1, "x", "zant_2", 160);
+  EXPECT_STREQ(keyword_table[KW_HOLD].value, " \t keeps tabs and blanks ");
+  EXPECT_EQ(dial_list[0], nullptr);
 }
 
 TEST_F(KeywordRows, ListCountFollowsTheEntries) {

@@ -57,6 +57,10 @@ const ReaderCase READER_CASES[] = {
     {"last line without a newline", "Gong\nHold x", {{KW_GONG, nullptr}, {KW_HOLD, "x"}}, {}},
     {"a NUL byte ends the line's text", std::string("Hold ab\0cd\nGong\n", 16), {{KW_HOLD, "ab"}, {KW_GONG, nullptr}}, {}},
     {"a lone CR inside a value goes", "Hold a\rb\r\n", {{KW_HOLD, "ab"}}, {}},
+    {"a lone CR before a comment goes too", "Hold a\rb \r; x\r\nSysop Jo\r\r\n",
+     {{KW_HOLD, "ab "}, {KW_SYSOP, "Jo"}}, {}},
+    {"a lone CR in a list entry goes", "Dial 1-\r612- /;x\n", {}, {{KW_DIAL, {"1-612- /"}}}},
+    {"flag as the last bytes of the file", "Hold x\nNoZones", {{KW_HOLD, "x"}, {KW_NOZONES, nullptr}}, {}},
     {"special rows follow their keywords",
      "TaskView\nQuickNodeList\nColors 112 9 10 11 14 12 120 7\n",
      {{KW_COLORS, "112 9 10 11 14 12 120 7"}, {KW_QUICKNODELIST, nullptr}, {KW_TASKVIEW, nullptr},
@@ -178,6 +182,15 @@ TEST_F(ConfigReader, EachListHasItsOwnLimitMessageShownInFileOrder) {
   EXPECT_EQ(pending_config_notices(), expected);
 }
 
+// The special rows are only ever set by the reader: a mark they already carry stays.
+TEST_F(ConfigReader, SpecialRowsAreNeverCleared) {
+  set_mark(ROW_MULTITASKING);
+  set_mark(ROW_COLORS_VESTREL);
+  read_text("Hold x\nNewNodeList\n");
+  EXPECT_EQ(marked_rows(), (std::set<int>{KW_HOLD, KW_NEWNODELIST, ROW_MULTITASKING,
+                                          ROW_NODELIST_TYPE, ROW_COLORS_VESTREL}));
+}
+
 TEST_F(ConfigReader, MissingFileSaysSoAndLeavesTheTableEmpty) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(read_config(dir_.file("no-such.cfg")));
@@ -209,6 +222,11 @@ TEST(ConfigValue, SkipsWhiteSpaceAndCleansOrCutsAtSemicolon) {
       {"Hold", 4, ""},
       {"Init ATZ|  ;x;y\n", 4, "ATZ|  "},
       {"Init A\tT Z \t\n", 4, "AT Z"},
+      {"Hold \f\v\r x\n", 4, "x"},
+      {"Hold a\r;b\n", 4, "a"},
+      {"Hold a;", 4, "a"},
+      {"Hold", 9, ""},
+      {"BBSNote \xB0 Hi \x7f;", 7, "\xB0 Hi \x7f"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -18,7 +18,11 @@ class FaultyDisk : public RealDiskInterface {
   bool short_write = false;  // the failing write first writes half of what it was given
   std::string temp_path;     // the last temporary file made
   std::function<void()> during_fsync;
+  std::function<void()> during_rename;
 
+  int check_writable(const std::string& path) override {
+    return fail == "check_writable" ? EACCES : RealDiskInterface::check_writable(path);
+  }
   int create_temp(const std::string& directory, const std::string& prefix, std::string* path,
                   int* fd) override {
     if (fail == "create_temp") return error;
@@ -52,7 +56,11 @@ class FaultyDisk : public RealDiskInterface {
     const int rc = RealDiskInterface::close(fd);
     return fail == "close" ? error : rc;
   }
+  int fchown(int fd, uid_t uid, gid_t gid) override {
+    return fail == "fchown" ? EPERM : RealDiskInterface::fchown(fd, uid, gid);
+  }
   int rename(const std::string& from, const std::string& to) override {
+    if (during_rename) during_rename();
     return fail == "rename" ? error : RealDiskInterface::rename(from, to);
   }
   int link(const std::string& from, const std::string& to) override {
@@ -108,25 +116,26 @@ TEST_F(ConfigSave, FailuresLeaveTheOldFileAsItWas) {
     const char* call;
     int error;
     bool short_write;
-    const char* bak;  // what binkley.cfg.bak holds afterwards
   };
   static const Fault faults[] = {
-      {"create_temp", EIO, false, OLDER},  {"create_temp", ENOSPC, false, OLDER},
-      {"write", ENOSPC, false, OLDER},     {"write", EIO, true, OLDER},
-      {"write_nothing", 0, false, OLDER},  {"fsync", EIO, false, OLDER},
-      {"close", EDQUOT, false, OLDER},     {"rename", EXDEV, false, OLD},
+      {"create_temp", EIO, false}, {"create_temp", ENOSPC, false}, {"write", ENOSPC, false},
+      {"write", EIO, true},        {"write_nothing", 0, false},    {"fsync", EIO, false},
+      {"close", EDQUOT, false},    {"rename", EXDEV, false},       {"check_writable", EACCES, false},
   };
+  const ino_t bak_inode = inode("binkley.cfg.bak");
   for (const auto& fault : faults) {
     SCOPED_TRACE(std::string(fault.call) + " " + std::to_string(fault.error));
+    ::unlink(cfg().c_str());
     dir_.write("binkley.cfg", OLD);
-    dir_.write("binkley.cfg.bak", OLDER);
     shown_.clear();
     disk_.fail = fault.call;
     disk_.error = fault.error;
     disk_.short_write = fault.short_write;
     EXPECT_FALSE(write_config(cfg()));
     EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
-    EXPECT_EQ(dir_.read("binkley.cfg.bak"), fault.bak);
+    // The older backup is only replaced by a save that succeeded.
+    EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLDER);
+    EXPECT_EQ(inode("binkley.cfg.bak"), bak_inode);
     EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
     EXPECT_EQ(shown_, std::vector<std::string>{"bad file"});
   }
@@ -140,6 +149,7 @@ TEST_F(ConfigSave, FailureWithoutAHookStaysPending) {
 }
 
 TEST_F(ConfigSave, BackupIsCopiedWhereNoLinkCanBeMade) {
+  ASSERT_EQ(::chmod(cfg().c_str(), 0600), 0);
   disk_.fail = "link";
   disk_.error = EPERM;
   const ino_t old_inode = inode("binkley.cfg");
@@ -147,12 +157,17 @@ TEST_F(ConfigSave, BackupIsCopiedWhereNoLinkCanBeMade) {
   EXPECT_EQ(dir_.read("binkley.cfg"), NEW);
   EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLD);
   EXPECT_NE(inode("binkley.cfg.bak"), old_inode);
+  // The copy is as private as the file it was made of.
+  EXPECT_EQ(mode("binkley.cfg.bak"), 0600u);
+  EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
 }
 
 TEST_F(ConfigSave, FailedBackupDoesNotStopTheSave) {
   disk_.fail = "backup";
   EXPECT_TRUE(write_config(cfg()));
   EXPECT_EQ(dir_.read("binkley.cfg"), NEW);
+  EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLDER);
+  EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
   EXPECT_TRUE(shown_.empty());
 }
 
@@ -171,6 +186,37 @@ TEST_F(ConfigSave, PermissionsAreKept) {
   ASSERT_EQ(::chmod(cfg().c_str(), 0604), 0);
   EXPECT_TRUE(write_config(cfg()));
   EXPECT_EQ(mode("binkley.cfg"), 0604u);
+}
+
+// The file may hold session passwords: where its group cannot be kept, the new file does
+// not hand the group's rights to the operator's own group.
+TEST_F(ConfigSave, GroupRightsGoWhenTheGroupCannotBeKept) {
+  ASSERT_EQ(::chmod(cfg().c_str(), 0664), 0);
+  disk_.fail = "fchown";
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), NEW);
+  EXPECT_EQ(mode("binkley.cfg"), 0604u);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ConfigSave, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  ASSERT_EQ(::chmod(cfg().c_str(), 0444), 0);
+  EXPECT_FALSE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+  EXPECT_EQ(mode("binkley.cfg"), 0444u);
+  EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
+  EXPECT_EQ(shown_, std::vector<std::string>{"bad file"});
+}
+
+// The temporary file's name must fit the directory even when the file's own only just does.
+TEST_F(ConfigSave, LongFileNameIsSavedToo) {
+  const std::string name(250, 'b');
+  dir_.write(name, OLD);
+  EXPECT_TRUE(write_config(dir_.file(name)));
+  EXPECT_EQ(dir_.read(name), NEW);
+  EXPECT_EQ(dir_.read(name + ".bak"), OLD);
+  EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(ConfigSave, OwnerAndGroupAreKeptWherePermitted) {
@@ -247,6 +293,21 @@ TEST_F(ConfigSave, TemporaryFileGoesOnAFatalExit) {
   EXPECT_TRUE(existed);
   EXPECT_TRUE(gone);
   EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+}
+
+// Later, with the old version staged as the coming .bak: both temporary files go.
+TEST_F(ConfigSave, StagedBackupGoesOnAFatalExit) {
+  std::set<std::string> during;
+  disk_.during_rename = [&] {
+    if (!during.empty()) return;
+    during = dir_.names();
+    run_exit_hooks();
+  };
+  EXPECT_FALSE(write_config(cfg()));
+  EXPECT_EQ(during.size(), 4u);  // the file, its .bak, the new text and the staged backup
+  EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
+  EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+  EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLDER);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "config_fixture.h"
@@ -72,6 +73,20 @@ TEST_F(ConfigWriter, ListWithAGapWritesTheEntriesThatExist) {
   std::free(address_list[1]);
   address_list[1] = nullptr;
   EXPECT_EQ(config_text(), "Address 2:250/1\nAddress 2:250/3\n");
+}
+
+// An editor that puts a text with a line break into a slot or a value itself cannot make
+// a second line of it: the rest would read back as a keyword of its own.
+TEST_F(ConfigWriter, LineBreaksInAnEntryOrValueNeverSplitTheLine) {
+  read_text("Address 2:250/1\nShell a\nSysop Jo\n");
+  std::free(address_list[0]);
+  address_list[0] = strdup("2:250/1\r\nHold /etc/");
+  std::free(shell_list[0]);
+  shell_list[0] = strdup("\nGong");
+  std::free(keyword_table[KW_SYSOP].value);
+  keyword_table[KW_SYSOP].value = strdup("Jo\rNoZones");
+  ASSERT_TRUE(write_config(dir_.file("out.cfg")));
+  EXPECT_EQ(dir_.read("out.cfg"), "Shell Gong\r\nSysop JoNoZones\r\nAddress 2:250/1Hold /etc/\r\n");
 }
 
 TEST_F(ConfigWriter, ValuesAreWrittenVerbatim) {
