@@ -81,7 +81,12 @@ LongOptions extract_long_options(std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a.rfind("--", 0) != 0 || a == "--") {
+    if (a == "--") {
+      // Everything after "--" is for the DOS-style parse, even a name such as "--x.cfg".
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    if (a.rfind("--", 0) != 0) {
       rest.push_back(a);
       continue;
     }

@@ -76,6 +76,16 @@ TEST(LongOptions, AreTakenOutBeforeTheSwitchParse) {
   EXPECT_EQ(color_table[0], 0x71);
 }
 
+TEST(LongOptions, DoubleDashEndsThem) {
+  std::vector<std::string> args{"--keys", "k", "--", "/c", "--odd.cfg", "--help"};
+  LongOptions opts = extract_long_options(args);
+  EXPECT_TRUE(opts.error.empty());
+  EXPECT_FALSE(opts.help);
+  EXPECT_EQ(args, (std::vector<std::string>{"/c", "--odd.cfg", "--help"}));
+  EXPECT_EQ(parse_command_line(args), ParseResult::Run);
+  EXPECT_EQ(config_file_name, "--odd.cfg");
+}
+
 TEST(LongOptions, HelpVersionAndErrors) {
   std::vector<std::string> a{"--help"};
   EXPECT_TRUE(extract_long_options(a).help);
