@@ -284,12 +284,14 @@ class Painter {
     place_cursor(cursor, out);
   }
 
-  // Writes one line of text on a cleared screen (the terminal is too small).
-  void notice(std::string_view text, std::string& out) {
+  // Writes one line of text on a cleared terminal of cols columns (too small for the
+  // screen); the text stops short of the last column so that it cannot wrap.
+  void notice(std::string_view text, int cols, std::string& out) {
+    if (pen_.shifted) out += shift_out_;
     out += caps_.sgr0;
     out += caps_.clear;
     out += caps_.civis;
-    out.append(text.substr(0, static_cast<std::size_t>(term_cols_ > 1 ? term_cols_ - 1 : 0)));
+    out.append(text.substr(0, static_cast<std::size_t>(cols > 1 ? cols - 1 : 0)));
     pen_ = PenState{};
     cursor_visible_.reset();
     valid_ = false;
@@ -862,9 +864,10 @@ class TerminalBackend : public Backend {
     std::string out;
     if (cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS - 1) {
       if (notice_rows_ != rows_ || notice_cols_ != cols_) {
-        const std::string text = "zant needs a terminal of at least 80x24 (this one is " + std::to_string(cols_) + "x" +
-                                 std::to_string(rows_) + ")";
-        painter_.notice(text, out);
+        const std::string size = std::to_string(cols_) + "x" + std::to_string(rows_);
+        std::string text = "zant needs a terminal of at least 80x24 (this one is " + size + ")";
+        if (static_cast<int>(text.size()) >= cols_) text = "zant needs 80x24, not " + size;
+        painter_.notice(text, cols_, out);
         notice_rows_ = rows_;
         notice_cols_ = cols_;
       }

@@ -15,7 +15,10 @@ def test(args):
     rows = 24 if case.startswith("80x24") else 25
     with Tmux(80, rows) as t:
         extra = ["--outbound"] if case == "80x24-outbound" else []
-        start_program(t, program, extra, env={"TERM": "tmux-256color"})
+        # xterm-256color for the resize: its entry has the line-drawing set, which the notice
+        # must leave before writing its letters
+        term = "xterm-256color" if case == "resize" else "tmux-256color"
+        start_program(t, program, extra, env={"TERM": term})
         t.wait_text("last key none")
         if case == "80x24":
             lines = t.lines()
@@ -33,18 +36,23 @@ def test(args):
             expect("STATUS ROW 24" not in t.screen(), "the status line is still shown")
         elif case == "resize":
             t.resize(60, 20)
-            t.wait_text("needs a terminal of at least 80x24")
+            t.wait_shown("zant needs a terminal of at least 80x24 (this one is 60x20)")
             t.keys("a")  # keys are still read while the notice shows
+            # narrower than the notice: a shorter one, still on one line
+            t.resize(30, 10)
+            shown = [l for l in t.wait_shown("zant needs 80x24, not 30x10") if l.strip()]
+            expect(len(shown) == 1, "the notice takes more than one line: %r" % shown)
             t.resize(100, 31)
-            t.wait_text("TITLE ROW 0")
-            lines = t.lines()
-            expect(lines[3] == " " * 10 + "TITLE ROW 0", "not centred: %r" % lines[3])
-            expect(lines[4] == " " * 10 + SHADE_ROW, "not centred: %r" % lines[4])
+            lines = t.wait_shown("TITLE ROW 0")
+            expect(lines[3].rstrip() == " " * 10 + "TITLE ROW 0", "not centred: %r" % lines[3])
+            expect(lines[4].rstrip() == " " * 10 + SHADE_ROW, "not centred: %r" % lines[4])
             expect(lines[27].startswith(" " * 10 + "STATUS ROW 24"), "not centred: %r" % lines[27])
             expect("last key 97/30" in t.screen(), "the key read during the notice is lost")
             t.resize(80, 25)
             t.wait_for(lambda s: s.split("\n")[0].startswith("TITLE ROW 0"), "the screen at 80x25")
-            expect(t.lines()[24].startswith("STATUS ROW 24"), "row 24 missing after the resize")
+            lines = t.shown_lines()
+            expect(lines[1] == SHADE_ROW and lines[24].startswith("STATUS ROW 24"),
+                   "the screen at 80x25 after the resize:\n" + "\n".join(lines))
         t.keys("q")
         expect_restored(t, 0)
 

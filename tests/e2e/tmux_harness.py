@@ -103,6 +103,21 @@ class Tmux:
     def wait_text(self, text, timeout=TIMEOUT):
         return self.wait_for(lambda s: text in s, repr(text), timeout)
 
+    def shown_lines(self):
+        """The rows as they look, line-drawing characters shown as their glyphs (a plain
+        capture gives the letters a terminal sent for them)."""
+        return [text_of(row) for row in parse_cells(self.screen_with_colors())]
+
+    def wait_shown(self, text, timeout=TIMEOUT):
+        end = time.time() + timeout
+        lines = []
+        while time.time() < end:
+            lines = self.shown_lines()
+            if any(text in l for l in lines):
+                return lines
+            time.sleep(0.03)
+        raise Failure("timed out waiting for %r; the screen was:\n%s" % (text, "\n".join(lines)))
+
     def wait_fmt(self, name, value, timeout=TIMEOUT):
         end = time.time() + timeout
         v = None
