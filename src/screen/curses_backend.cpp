@@ -1019,6 +1019,13 @@ std::optional<TermCaps> load_term_caps(std::string* error) {
                "\" (set TERM to one terminfo knows, e.g. xterm-256color)";
     return std::nullopt;
   }
+  if (cap_string("cup").empty()) {
+    const char* term = std::getenv("TERM");
+    if (error)
+      *error = std::string("the terminal type \"") + (term ? term : "") +
+               "\" cannot place the cursor, which zant needs (set TERM to the terminal's own type)";
+    return std::nullopt;
+  }
   TermCaps c;
   c.smcup = cap_string("smcup");
   c.rmcup = cap_string("rmcup");

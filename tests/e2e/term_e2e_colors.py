@@ -2,7 +2,8 @@
 """Legible screens without 16 colours or without UTF-8.
    term_e2e_colors.py PROGRAM MODE
 MODE: xterm-8 (TERM=xterm: bright text bold, no bright backgrounds), no-color (NO_COLOR:
-bold and reverse video only), c-locale (LC_ALL=C: line-drawing set and ASCII stand-ins)."""
+bold and reverse video only), c-locale (LC_ALL=C: line-drawing set and ASCII stand-ins),
+dumb (TERM=dumb cannot place the cursor: refused with a message)."""
 
 import sys
 
@@ -41,6 +42,13 @@ CELLS = {
 
 def test(args):
     program, mode = args[0], args[1]
+    if mode == "dumb":
+        # a terminal that cannot place the cursor is refused before it is touched
+        with Tmux(80, 25) as t:
+            start_program(t, program, env={"TERM": "dumb"})
+            t.wait_text("cannot place the cursor")
+            expect_restored(t, 1)
+        return
     with Tmux(80, 25) as t:
         start_program(t, program, env=MODES[mode])
         t.wait_text("last key")
