@@ -9,7 +9,8 @@
 // random blocks of text and colours over the screen and, with --dump, writes the screen it
 // meant to show (a count, 25 rows of UTF-8 text, 25 rows of attribute bytes in hex); g draws
 // all 256 codes, 32 a row, on rows 15-22 from column 0 (and dumps like r); d ends with a
-// fatal diagnostic as the heap wrappers do (status 1, one line on standard error).
+// fatal diagnostic as the heap wrappers do (status 1, one line on standard error); h (when
+// built with the heap wrappers) makes a checked allocation fail, the real diagnostic path.
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include <memory>
 #include <string>
 
+#ifdef ZANT_DRIVER_HEAP
+#include "app/heap.h"
+#endif
 #include "screen/backend.h"
 #include "screen/cp437.h"
 #include "screen/curses_backend.h"
@@ -182,6 +186,12 @@ int main(int argc, char** argv) {
       if (dump_file != nullptr) dump(dump_file, count);
     }
     if (ch == 'd') zant::program_exit(1, "term_driver: fatal diagnostic after the terminal is given back");
+#ifdef ZANT_DRIVER_HEAP
+    if (ch == 'h') {
+      zant::set_alloc_failure([](std::size_t) { return true; });
+      zant::checked_alloc("term_driver", 1234, 64);
+    }
+#endif
     if (ch == 'c') cursor_shown = !cursor_shown;
     if (ch == 'b') {
       breaking = !breaking;

@@ -3,8 +3,8 @@
 shows and the terminal modes are as they were; a file held for the moment is removed.
    term_e2e_ways_out.py PROGRAM WAY
 WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE (a signal from
-outside), diagnostic (a fatal diagnostic: its line comes out on the user's screen, after the
-terminal is given back), ctrl-c (Ctrl-Break), ctrl-c-off (Ctrl-C with break checking off is
+outside), diagnostic and heap-diagnostic (a fatal diagnostic, and a failed checked
+allocation: the line comes out on the user's screen, after the terminal is given back), ctrl-c (Ctrl-Break), ctrl-c-off (Ctrl-C with break checking off is
 a key), ctrl-z and SIGTSTP (suspend, then fg)."""
 
 import os
@@ -18,7 +18,8 @@ SIGNAL_STATUS = {"SIGTERM": [143], "SIGHUP": [129], "SIGINT": [130],
                  # the default action dumps core (128 + the signal); a sanitizer build
                  # reports SIGSEGV, SIGBUS and SIGFPE and exits 1
                  "SIGSEGV": [139, 1], "SIGBUS": [135, 1], "SIGABRT": [134, 1], "SIGFPE": [136, 1]}
-DIAGNOSTIC = "term_driver: fatal diagnostic after the terminal is given back"
+DIAGNOSTICS = {"diagnostic": ("d", "term_driver: fatal diagnostic after the terminal is given back"),
+               "heap-diagnostic": ("h", "file term_driver - line 1234: malloc error for 64 bytes")}
 
 
 def test(args):
@@ -40,12 +41,13 @@ def test(args):
             status = next((st for st in SIGNAL_STATUS[way] if "exit=%d " % st in t.screen()), None)
             expect(status is not None, "wrong exit status:\n" + t.screen())
             expect_restored(t, status)
-        elif way == "diagnostic":
-            t.keys("d")
+        elif way in DIAGNOSTICS:
+            key, diagnostic = DIAGNOSTICS[way]
+            t.keys(key)
             expect_restored(t, 1)
             lines = [l for l in t.lines() if l.strip()]
             # the command line, the diagnostic, the report, the prompt
-            expect(len(lines) >= 3 and lines[-3] == DIAGNOSTIC and lines[-2].startswith("exit=1 "),
+            expect(len(lines) >= 3 and lines[-3] == diagnostic and lines[-2].startswith("exit=1 "),
                    "the diagnostic is not on the user's screen after the command:\n" + "\n".join(lines))
         elif way == "ctrl-c":
             t.keys("C-c")
