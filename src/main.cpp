@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     std::string error;
     backend = open_terminal_backend(&error);
     if (!backend) {
-      std::fprintf(stderr, "zant: %s\n", error.c_str());
+      const bool named = error.rfind("zant ", 0) == 0;
+      std::fprintf(stderr, "%s%s\n", named ? "" : "zant: ", error.c_str());
       return 1;
     }
   }
