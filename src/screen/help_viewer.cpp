@@ -135,12 +135,22 @@ int show_topic(const HelpTopic& topic) {
             topic.first_col};
   clamp_view(view);
 
+  // Help text is read, not typed into: the hardware cursor stays out of sight while the
+  // topic is shown (it would otherwise blink on the first cell, or on the frame once the
+  // view scrolls), and afterwards it is back where the screen underneath had it.
+  const CursorState cursor_before = physical_cursor();
+  auto restore_cursor = [&] {
+    cursor_move(cursor_before.row, cursor_before.col);
+    cursor_hide(!cursor_before.visible);
+  };
   BorderRecord border = topic_border(topic);
   if (win_display(win, where, view.rows, view.cols, view.row, view.col, border) == nullptr) {
     int code = kit_error();
     win_destroy(win);
+    restore_cursor();
     return code;
   }
+  cursor_hide(true);
 
   for (;;) {
     int scan = 0;
@@ -152,6 +162,7 @@ int show_topic(const HelpTopic& topic) {
   }
   win_remove(win);
   win_destroy(win);
+  restore_cursor();
   return 0;
 }
 

@@ -15,8 +15,9 @@ constexpr int HELP_REMOVE_DESTROY = 0x30;
 
 // Shows topic from the help file at help_path (relative paths start at the current
 // directory). Esc, Enter or keypad Enter leave; the cursor keys move the visible part over
-// a larger image. Returns 0, or the code it also puts into kit_error when nothing could be
-// shown: 200 no such file (an empty path too), 201 too many open files, 202 damaged file,
+// a larger image. The hardware cursor is hidden while the topic is shown and is back as
+// it was (place and visibility) afterwards. Returns 0, or the code it also puts into
+// kit_error when nothing could be shown: 200 no such file (an empty path too), 201 too many open files, 202 damaged file,
 // 204 no such topic, 205 another format version, 206 cannot be opened, 1 out of memory, or
 // the window services' own code when the window cannot be made or shown. The index of the
 // file is kept for later requests of the same file. reserved1 and reserved2 are always 0.

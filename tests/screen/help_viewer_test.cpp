@@ -154,6 +154,25 @@ TEST_F(HelpViewer, EnterAndKeypadEnterLeaveToo) {
   }
 }
 
+TEST_F(HelpViewer, CursorIsHiddenWhileShownAndPutBackAfterwards) {
+  const std::string path = write("GRID.HLP", write_help_file({{grid_topic(10, 30, 4, 10), ""}}));
+  const struct {
+    const char* keys;
+    CursorState before;
+  } cases[] = {
+      {"", {3, 7, true, CursorShape::Underline}},
+      {"<down><down><c-right>", {3, 7, true, CursorShape::Block}},  // the view scrolled
+      {"<end>", {20, 1, false, CursorShape::Underline}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    physical_cursor() = c.before;
+    ASSERT_EQ(show(path, "grid", *parse_key_script(c.keys)), 0);
+    EXPECT_FALSE(backend_.last_cursor.visible);
+    EXPECT_EQ(physical_cursor(), c.before);
+  }
+}
+
 struct BorderCase {
   const char* what;
   int border, place;
