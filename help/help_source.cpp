@@ -102,11 +102,39 @@ std::string unquote(std::string_view s) {
   return std::string(s);
 }
 
+// The first piece of utf8 that has no code page 437 character (a character CP437 lacks,
+// or bytes that are not UTF-8), or an empty view. The help file holds CP437 bytes only;
+// converting such a piece would silently leave a '?' in the text.
+std::string_view foreign_piece(std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<std::uint8_t>(utf8[i]);
+    std::size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    len = std::min(len, utf8.size() - i);
+    const std::string_view piece = utf8.substr(i, len);
+    const std::string converted = utf8_to_cp437(std::string(piece));
+    if (std::count(converted.begin(), converted.end(), '?') > std::count(piece.begin(), piece.end(), '?'))
+      return piece;
+    i += len;
+  }
+  return {};
+}
+
 class Compiler {
  public:
   explicit Compiler(std::vector<HelpSourceError>* errors) : errors_(errors) {}
 
   void error(int line, std::string message) { errors_->push_back({line, std::move(message)}); }
+
+  // False (and an error) when text holds anything code page 437 cannot show.
+  bool cp437_only(int line, std::string_view text) {
+    const std::string_view bad = foreign_piece(text);
+    if (bad.empty()) return true;
+    const bool is_utf8 = bad.size() >= 2 && utf8_to_cp437(std::string(bad)).size() == 1;
+    error(line, is_utf8 ? "'" + std::string(bad) + "' is not a character of code page 437"
+                        : std::string("the text is not UTF-8"));
+    return false;
+  }
 
   // "fg on bg", "fg", "on bg". False on anything else.
   bool colors(std::string_view text, int* fg, int* bg) {
@@ -151,8 +179,10 @@ class Compiler {
     const std::string_view value = trim(text.substr(colon + 1));
     bool ok = true;
     if (key == "title") {
+      if (!cp437_only(line, value)) return;
       s.title = unquote(value);
     } else if (key == "note") {
+      if (!cp437_only(line, value)) return;
       s.note = unquote(value);
     } else if (key == "at") {
       ok = pair(value, &s.at_row, &s.at_col);
@@ -198,6 +228,7 @@ class Compiler {
       return *out = *n, true;
     }
     if (w.size() == 2 && lower(w[0]) == "char") {
+      if (!foreign_piece(w[1]).empty()) return false;
       std::string ch = utf8_to_cp437(std::string(w[1]));
       if (ch.size() != 1) return false;
       int c = static_cast<std::uint8_t>(ch[0]);
@@ -211,6 +242,7 @@ class Compiler {
   // One body line as cells. Markup: {colour}, {fg on bg}, {on bg} change the colour
   // until the end of the line, {} returns to the topic's colours, {{ is a '{'.
   bool body_line(int line, std::string_view text, Attr base, std::vector<Cell>* cells) {
+    if (!cp437_only(line, text)) return false;
     Attr attr = base;
     std::string run;
     auto flush = [&] {

@@ -113,6 +113,32 @@ TEST(HelpCompiler, MarkupColoursPartsOfALine) {
   EXPECT_EQ(attr_row(t, 0), "30" "3E" "4F" "30" "10" "10" "10" "10");
 }
 
+TEST(HelpCompiler, ImageIsPackedWithAttributeMarksAndRepeats) {
+  // An attribute mark wherever the colour changes (the first cell included, since packing
+  // starts from attribute 0), a repeat for each run of two or more equal cells and for a
+  // single cell holding a marker byte (\u25A0 is 0xFE, the no-break space 0xFF), any other
+  // cell as its character.
+  const Compiled c = compile("colors: black on cyan\n=== p\n---\naa{yellow}ab\u25A0\u25A0c\u00A0\n");
+  ASSERT_TRUE(c.ok) << c.errors[0].message;
+  const std::vector<std::uint8_t> expected = {
+      0xFE, 0xFF, 16, 0,                         // markers, 8 cells of 2 bytes
+      0xFE, 0x30, 0xFF, 2, 0, 'a',               // aa
+      0xFE, 0x3E, 'a', 'b', 0xFF, 2, 0, 0xFE,    // ab and the two blocks
+      'c', 0xFF, 1, 0, 0xFF,                     // c and the no-break space
+  };
+  EXPECT_EQ(c.topics[0].topic.image, expected);
+}
+
+TEST(HelpCompiler, CharactersOfCodePage437BecomeTheirBytes) {
+  const Compiled c = compile("=== a\ntitle: \u00e9t\u00e9\n---\n\u00e9\u00f1\u00df\u2591\u263a\u00b0?\n");
+  ASSERT_TRUE(c.ok) << c.errors[0].message;
+  const std::vector<Cell> cells = unpack_help_topic(c.topics[0].topic);
+  std::string bytes;
+  for (const Cell& cell : cells) bytes += static_cast<char>(cell.ch);
+  EXPECT_EQ(bytes, "\x82\xA4\xE1\xB0\x01\xF8?");
+  EXPECT_EQ(c.topics[0].topic.title, "\x82t\x82");
+}
+
 TEST(HelpCompiler, BoxCharactersAndTabsBecomeCells) {
   const Compiled c = compile("=== box\n---\n╔═╗\t│\n\\=== x\n\\\\y\n\n\n");
   ASSERT_TRUE(c.ok);
@@ -179,6 +205,12 @@ TEST(HelpCompiler, MistakesAreReportedWithTheirLines) {
       {"=== a\nborder: none\nat: 25 80\nview: 1 2\n---\nx\n", 1, "does not fit"},
       {"=== a\nview: 2 2\nstart: 3 1\n---\nx\ny\nz\n", 1, "start"},
       {"=== a\nview: 10 10\nwidth: 4000\n---\nx\n", 1, "more than 32767"},
+      {"=== a\n---\nok\nan \u2014 dash\n", 4, "'\u2014' is not a character of code page 437"},
+      {"=== a\ntitle: \u201cHi\u201d\n---\nx\n", 2, "'\u201c' is not a character of code page 437"},
+      {"=== a\nnote: \u2713 done\n---\nx\n", 2, "not a character of code page 437"},
+      {"=== a\n---\nx\xC3(\n", 3, "not UTF-8"},
+      {"=== a\n---\n\x80\n", 3, "not UTF-8"},
+      {"=== a\nborder: char \u20ac\n---\nx\n", 2, "bad value for 'border'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
