@@ -54,15 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static zant::ScreenImage blank = zant::physical_screen();
   zant::physical_screen() = blank;
+  // A cursor somewhere on the screen, visible: help_show must put it back so.
+  const zant::CursorState cursor{7, 33, true, zant::CursorShape::Underline};
+  zant::physical_cursor() = cursor;
   zant::MemoryHelpSource file({data + file_at, size - file_at});
   zant::HelpIndex index;
   if (zant::load_help_index(file, &index) == 0) {
     for (const auto& entry : index.entries()) {
       backend.restart();
       zant::help_show("fuzz.hlp", entry.name.c_str(), 0, 0, zant::HELP_REMOVE_DESTROY);
-      // Whatever was shown is gone again, and the screen is as it was.
-      if (zant::current_window() != nullptr || !(zant::physical_screen() == blank)) {
-        std::fprintf(stderr, "help fuzz: topic %s left the screen changed\n", entry.name.c_str());
+      // Whatever was shown is gone again, and the screen and the cursor are as they were.
+      if (zant::current_window() != nullptr || !(zant::physical_screen() == blank) ||
+          !(zant::physical_cursor() == cursor)) {
+        std::fprintf(stderr, "help fuzz: topic %s left the screen or the cursor changed\n", entry.name.c_str());
         std::abort();
       }
     }
