@@ -41,6 +41,7 @@ struct FieldSpec {
   FieldKeyHook key_hook = nullptr;
   std::uint16_t options = 0;
 };
+using field_spec = FieldSpec;
 
 // Edit commands of the key map.
 enum EditCommand : std::uint16_t {

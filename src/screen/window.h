@@ -16,6 +16,7 @@ struct WhereRecord {
   std::int16_t row = 0;     // screen position of the data area's top-left cell
   std::int16_t col = 0;
 };
+using where_record = WhereRecord;
 
 // Border type bits.
 inline constexpr int BT_STYLE_MASK = 0x1F;        // 0 none, 1-16 line style + 1, 31 fill-character frame
@@ -43,6 +44,7 @@ struct BorderRecord {
   std::int16_t shadow_rows = 0;
   std::uint16_t shadow_attr = 0;
 };
+using border_record = BorderRecord;
 
 // Window options.
 inline constexpr int WO_DELAYED_DISPLAY = 9;
