@@ -22,13 +22,21 @@ bool read_whole(const std::string& path, std::string* out) {
   return !in.bad();
 }
 
+// read_whole, saying on standard error when the file cannot be read.
+bool read_or_complain(const std::string& path, std::string* out) {
+  if (read_whole(path, out)) return true;
+  std::cerr << "hlpc: cannot read " << path << "\n";
+  return false;
+}
+
+zant::MemoryHelpSource memory_source(const std::string& bytes) {
+  return zant::MemoryHelpSource({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
 int list_topics(const std::string& path) {
   std::string bytes;
-  if (!read_whole(path, &bytes)) {
-    std::cerr << "hlpc: cannot read " << path << "\n";
-    return 1;
-  }
-  zant::MemoryHelpSource file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  if (!read_or_complain(path, &bytes)) return 1;
+  zant::MemoryHelpSource file = memory_source(bytes);
   zant::HelpIndex index;
   if (int code = zant::load_help_index(file, &index); code != 0) {
     std::cerr << "hlpc: " << path << ": not a help file (code " << code << ")\n";
@@ -51,11 +59,8 @@ int list_topics(const std::string& path) {
 
 int show_topic(const std::string& path, const std::string& name) {
   std::string bytes;
-  if (!read_whole(path, &bytes)) {
-    std::cerr << "hlpc: cannot read " << path << "\n";
-    return 1;
-  }
-  zant::MemoryHelpSource file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  if (!read_or_complain(path, &bytes)) return 1;
+  zant::MemoryHelpSource file = memory_source(bytes);
   zant::HelpIndex index;
   zant::HelpTopic topic;
   const zant::HelpIndexEntry* entry = nullptr;
@@ -86,10 +91,7 @@ int main(int argc, char** argv) {
   }
   const std::string source_path = argv[1], output_path = argv[2];
   std::string source;
-  if (!read_whole(source_path, &source)) {
-    std::cerr << "hlpc: cannot read " << source_path << "\n";
-    return 1;
-  }
+  if (!read_or_complain(source_path, &source)) return 1;
   std::vector<zant::HelpFileTopic> topics;
   std::vector<zant::HelpSourceError> errors;
   if (!zant::compile_help_source(source, &topics, &errors)) {
