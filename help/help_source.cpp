@@ -108,14 +108,11 @@ std::string unquote(std::string_view s) {
 std::string_view foreign_piece(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<std::uint8_t>(utf8[i]);
-    std::size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-    len = std::min(len, utf8.size() - i);
-    const std::string_view piece = utf8.substr(i, len);
-    const std::string converted = utf8_to_cp437(std::string(piece));
-    if (std::count(converted.begin(), converted.end(), '?') > std::count(piece.begin(), piece.end(), '?'))
-      return piece;
-    i += len;
+    char32_t cp = 0;
+    const std::size_t length = utf8_decode(utf8, i, &cp);
+    if (length == 0) return utf8.substr(i, 1);
+    if (!unicode_to_cp437(cp)) return utf8.substr(i, length);
+    i += length;
   }
   return {};
 }

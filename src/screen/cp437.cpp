@@ -99,44 +99,45 @@ std::string cp437_to_utf8(const std::string& bytes) {
   return out;
 }
 
+std::size_t utf8_decode(std::string_view text, std::size_t pos, char32_t* cp, bool* incomplete) {
+  if (incomplete) *incomplete = false;
+  const auto b = static_cast<std::uint8_t>(text[pos]);
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;  // the smallest code point of that length: below it the form is overlong
+  if (b < 0x80) length = 1, value = b;
+  else if (b >= 0xC2 && b <= 0xDF) length = 2, value = b & 0x1F, least = 0x80;
+  else if (b >= 0xE0 && b <= 0xEF) length = 3, value = b & 0x0F, least = 0x800;
+  else if (b >= 0xF0 && b <= 0xF4) length = 4, value = b & 0x07, least = 0x10000;
+  else return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (pos + k >= text.size()) {
+      if (incomplete) *incomplete = true;
+      return 0;
+    }
+    const auto cont = static_cast<std::uint8_t>(text[pos + k]);
+    if ((cont & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (cont & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF) return 0;
+  *cp = value;
+  return length;
+}
+
 std::string utf8_to_cp437(const std::string& utf8) {
   std::string out;
-  const std::size_t n = utf8.size();
   std::size_t i = 0;
-  while (i < n) {
-    const auto b = static_cast<std::uint8_t>(utf8[i]);
-    int len = 0;
+  while (i < utf8.size()) {
     char32_t cp = 0;
-    if (b < 0x80) {
-      len = 1;
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    }
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      const auto cont = static_cast<std::uint8_t>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((cont & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (!ok) {
+    const std::size_t length = utf8_decode(utf8, i, &cp);
+    if (length == 0) {
       // A broken sequence costs one byte, so the text after it is still read.
       out += '?';
       ++i;
       continue;
     }
-    i += static_cast<std::size_t>(len);
-    auto byte = unicode_to_cp437(cp);
+    i += length;
+    const auto byte = unicode_to_cp437(cp);
     out += byte ? static_cast<char>(*byte) : '?';
   }
   return out;

@@ -86,19 +86,9 @@ std::optional<KeyEvent> parse_raw(std::string_view name) {
 // character, is that key as the terminal delivers it. Returns the sequence's length, 0
 // when there is none (the byte is then taken as a CP437 character itself).
 std::size_t utf8_upper_key(std::string_view text, std::size_t i, KeyEvent& key) {
-  const auto b = static_cast<std::uint8_t>(text[i]);
-  std::size_t length = 0;
   char32_t cp = 0;
-  if (b >= 0xC2 && b <= 0xDF) length = 2, cp = b & 0x1F;
-  else if (b >= 0xE0 && b <= 0xEF) length = 3, cp = b & 0x0F;
-  else return 0;  // every CP437 character lies in the first 64K code points
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto cont = static_cast<std::uint8_t>(text[i + k]);
-    if ((cont & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (cont & 0x3F);
-  }
-  if (cp < 0x80 || (length == 3 && cp < 0x800)) return 0;  // overlong forms are no character
+  const std::size_t length = utf8_decode(text, i, &cp);
+  if (length < 2) return 0;
   const auto ch = unicode_to_cp437(cp);
   if (!ch || *ch < 0x80) return 0;  // the pictures of the control codes are not typed
   key = KeyEvent{*ch, 0};

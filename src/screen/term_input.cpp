@@ -242,26 +242,15 @@ bool KeyDecoder::decode_text() {
       default: push(KeyEvent{b, scan_code_for_char(b)}); return true;
     }
   }
-  char32_t cp = 0;
+  char32_t cp = b;
   std::size_t length = 1;
-  if (!utf8_) {
-    cp = b;
-  } else {
-    if (b >= 0xC2 && b <= 0xDF) length = 2, cp = b & 0x1F;
-    else if (b >= 0xE0 && b <= 0xEF) length = 3, cp = b & 0x0F;
-    else if (b >= 0xF0 && b <= 0xF4) length = 4, cp = b & 0x07;
-    else {
-      buffer_.erase(0, 1);  // not the start of a character
+  if (utf8_) {
+    bool incomplete = false;
+    length = utf8_decode(buffer_, 0, &cp, &incomplete);
+    if (incomplete) return false;  // the rest of the character is still to come
+    if (length == 0) {
+      buffer_.erase(0, 1);  // no character: its bytes are dropped one by one
       return true;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-      if (i >= buffer_.size()) return false;
-      const auto cont = static_cast<unsigned char>(buffer_[i]);
-      if ((cont & 0xC0) != 0x80) {
-        buffer_.erase(0, i);
-        return true;
-      }
-      cp = (cp << 6) | (cont & 0x3F);
     }
   }
   buffer_.erase(0, length);
