@@ -14,7 +14,7 @@ add_library(zant_app STATIC
   src/app/startup.cpp
 )
 target_include_directories(zant_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_app PUBLIC zant_heap zant_menu zant_help zant_screen)
+target_link_libraries(zant_app PUBLIC zant_config zant_heap zant_menu zant_help zant_screen)
 
 add_executable(zant src/main.cpp)
 target_compile_definitions(zant PRIVATE ZANT_DATADIR="${ZANT_DATADIR}")

@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "config/disk.h"
 
 namespace zant {
 
@@ -29,20 +29,9 @@ bool is_regular_file(const std::string& path) {
 std::string find_in_dir(const std::string& dir, const std::string& name) {
   const std::string exact = join_path(dir, name);
   if (is_regular_file(exact)) return exact;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      std::string candidate = join_path(dir, e->d_name);
-      if (is_regular_file(candidate)) {
-        found = candidate;
-        break;
-      }
-    }
-  }
-  ::closedir(d);
-  return found;
+  const std::string other = name_in_any_case(dir, name);
+  if (other.empty() || !is_regular_file(join_path(dir, other))) return {};
+  return join_path(dir, other);
 }
 
 std::string absolute(const std::string& path) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace zant {
@@ -154,6 +156,28 @@ DiskInterface& config_disk() {
   static RealDiskInterface real;
   DiskInterface* disk = current_disk();
   return disk ? *disk : real;
+}
+
+std::string name_in_any_case(const std::string& directory, const std::string& name) {
+  namespace fs = std::filesystem;
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto same = [&](const std::string& a) {
+    if (a.size() != name.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (fold(a[i]) != fold(name[i])) return false;
+    return true;
+  };
+  std::error_code error;
+  std::string found;
+  const fs::path dir = directory.empty() ? fs::path(".") : fs::path(directory);
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    const std::string candidate = it->path().filename().string();
+    if (!same(candidate)) continue;
+    std::error_code type_error;
+    if (fs::is_directory(it->path(), type_error)) continue;
+    if (found.empty() || candidate < found) found = candidate;
+  }
+  return found;
 }
 
 }  // namespace zant

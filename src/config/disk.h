@@ -77,6 +77,11 @@ class RealDiskInterface : public DiskInterface {
   mode_t new_file_mode() override;
 };
 
+// The name of a file in directory ("" for the current one) whose name equals name in
+// another letter case (files copied from DOS: BINKLEY.CFG, zant.hlp); directories do not
+// count. Of several spellings the same one is chosen every time. Empty when there is none.
+std::string name_in_any_case(const std::string& directory, const std::string& name);
+
 // The disk the writer uses; null puts the real disk back.
 void set_config_disk(DiskInterface* disk);
 DiskInterface& config_disk();

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "app/heap.h"
 #include "config/config_file.h"
+#include "config/disk.h"
 #include "config/keywords.h"
 #include "screen/text.h"
 
@@ -100,13 +100,6 @@ bool read_whole_file(const std::string& file_name, std::string* contents) {
   return !failed;
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 void set_config_notice(ConfigNotice notice) { notice_hook() = std::move(notice); }
@@ -137,18 +130,7 @@ std::string resolve_config_file_name(const std::string& name, bool is_default) {
   if (::lstat(name.c_str(), &st) == 0) return name;
   namespace fs = std::filesystem;
   const fs::path path(name);
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const std::string base = path.filename().string();
-  std::error_code error;
-  std::string found;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    const std::string candidate = it->path().filename().string();
-    if (!equal_ignoring_case(candidate, base)) continue;
-    std::error_code type_error;
-    if (fs::is_directory(it->path(), type_error)) continue;
-    // Several spellings (BINKLEY.CFG and Binkley.cfg): the same one every time.
-    if (found.empty() || candidate < found) found = candidate;
-  }
+  const std::string found = name_in_any_case(path.parent_path().string(), path.filename().string());
   if (found.empty()) return name;
   return path.has_parent_path() ? (path.parent_path() / found).string() : found;
 }
