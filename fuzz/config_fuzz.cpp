@@ -15,7 +15,7 @@
 #include <string>
 
 #include "config/config_file.h"
-#include "config/disk.h"
+#include "base/disk.h"
 #include "config/keywords.h"
 
 namespace {

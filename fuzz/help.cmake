@@ -14,11 +14,13 @@ target_link_options(fuzz_help_file PRIVATE -fsanitize=fuzzer,address,undefined)
 
 # help_show over the real window kit: a help file plus keys (see help_viewer_fuzz.cpp).
 get_target_property(help_fuzz_kit_sources zant_screen SOURCES)
+get_target_property(help_fuzz_base_sources zant_base SOURCES)
 add_executable(fuzz_help_viewer
   fuzz/help_viewer_fuzz.cpp
   src/screen/help_file.cpp
   src/screen/help_viewer.cpp
   ${help_fuzz_kit_sources}
+  ${help_fuzz_base_sources}
 )
 target_include_directories(fuzz_help_viewer PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_help_viewer PRIVATE -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)

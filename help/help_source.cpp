@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/packed_image.h"
 
 namespace zant {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "help/help_source.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/help_file.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "config/config_file.h"
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
-#include "screen/exit.h"
+#include "base/exit.h"
 #include "screen/screen.h"
 #include "screen/script_backend.h"
 

@@ -1,8 +1,3 @@
-# Checked heap wrappers: their own small library so the configuration store can use them.
-add_library(zant_heap STATIC src/app/heap.cpp)
-target_include_directories(zant_heap PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_heap PUBLIC zant_screen)
-
 # Start-up, the main menu and the message window; built once the libraries it rests on are.
 if(NOT (TARGET zant_menu AND TARGET zant_help AND TARGET zant_config AND TARGET zant_term))
   message(STATUS "zant: menus, help, configuration or terminal library missing; not building zant")
@@ -14,7 +9,7 @@ add_library(zant_app STATIC
   src/app/startup.cpp
 )
 target_include_directories(zant_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_app PUBLIC zant_config zant_heap zant_menu zant_help zant_screen)
+target_link_libraries(zant_app PUBLIC zant_config zant_base zant_menu zant_help zant_screen)
 
 add_executable(zant src/main.cpp)
 target_compile_definitions(zant PRIVATE ZANT_DATADIR="${ZANT_DATADIR}")

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "config/disk.h"
+#include "base/disk.h"
 
 namespace zant {
 

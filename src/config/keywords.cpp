@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/heap.h"
+#include "base/heap.h"
 
 namespace zant {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/heap.h"
+#include "base/heap.h"
 #include "config/config_file.h"
-#include "config/disk.h"
+#include "base/disk.h"
 #include "config/keywords.h"
-#include "screen/text.h"
+#include "base/text.h"
 
 namespace zant {
 namespace {

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include "config/config_file.h"
-#include "config/disk.h"
+#include "base/disk.h"
 #include "config/keywords.h"
-#include "screen/exit.h"
-#include "screen/text.h"
+#include "base/exit.h"
+#include "base/text.h"
 
 namespace zant {
 namespace {

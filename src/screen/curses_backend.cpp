@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/cp437.h"
-#include "screen/exit.h"
+#include "base/cp437.h"
+#include "base/exit.h"
 #include "screen/term_colors.h"
 #include "screen/term_input.h"
 

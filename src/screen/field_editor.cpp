@@ -9,7 +9,7 @@
 
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "screen/text.h"
+#include "base/text.h"
 
 namespace zant {
 

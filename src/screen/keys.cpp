@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 
 namespace zant {
 namespace {

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "screen/backend.h"
-#include "screen/exit.h"
+#include "base/exit.h"
 #include "screen/packed_image.h"
-#include "screen/text.h"
+#include "base/text.h"
 
 namespace zant {
 
@@ -18,12 +18,6 @@ ScreenImage g_screen{};
 CursorState g_cursor{};
 int g_kit_error = 0;
 bool g_break_checking = false;
-
-// The guard area: on DOS the first bytes of the data segment, where a store through a
-// null pointer lands. Here it is a static block that the heap checks compare.
-std::array<std::uint8_t, NULL_GUARD_SIZE> g_null_guard{};
-std::array<std::uint8_t, NULL_GUARD_SIZE> g_null_guard_copy{};
-bool g_null_guard_recorded = false;
 
 Attr compose(int fg, int bg, Attr old) {
   const int f = fg < 0 ? (old & 0x0F) : (fg & 0x0F);
@@ -266,16 +260,6 @@ int break_check_set(int set, int on) {
     if (Backend* b = current_backend()) b->set_break_checking(g_break_checking);
   }
   return previous;
-}
-
-std::uint8_t* null_guard_area() { return g_null_guard.data(); }
-
-int null_check() {
-  int changed = 0;
-  if (g_null_guard_recorded && g_null_guard != g_null_guard_copy) changed = 1;
-  g_null_guard_copy = g_null_guard;
-  g_null_guard_recorded = true;
-  return changed;
 }
 
 int key_read(int* scan_out) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/null_guard.h"
 #include "screen/cell.h"
 #include "screen/kit.h"
 
@@ -74,11 +75,6 @@ void screen_redraw(int device, int page);
 // Returns the Ctrl-Break checking flag; with set 1 it becomes on (the backend is told).
 int break_check_set(int set, int on);
 
-// 1 when the guard area changed since the previous call; the first call only records.
-int null_check();
-// The guard area itself, where a store through a null pointer would land on DOS.
-std::uint8_t* null_guard_area();
-constexpr int NULL_GUARD_SIZE = 16;
 
 // Waits for a key; ends the program with status 4 when a key script has run out.
 int key_read(int* scan_out);

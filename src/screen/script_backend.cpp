@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/screen.h"
 
 namespace zant {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screen/backend.h"
-#include "screen/exit.h"
+#include "base/exit.h"
 
 namespace zant {
 

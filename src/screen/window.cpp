@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "screen/text.h"
+#include "base/text.h"
 
 namespace zant {
 

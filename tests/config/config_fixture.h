@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "config/config_file.h"
-#include "config/disk.h"
+#include "base/disk.h"
 #include "config/keywords.h"
 
 namespace zant::test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config_fixture.h"
-#include "screen/exit.h"
+#include "base/exit.h"
 
 namespace zant::test {
 namespace {

@@ -19,12 +19,12 @@
 #include <string>
 
 #ifdef ZANT_DRIVER_HEAP
-#include "app/heap.h"
+#include "base/heap.h"
 #endif
 #include "screen/backend.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/curses_backend.h"
-#include "screen/exit.h"
+#include "base/exit.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 

@@ -8,7 +8,7 @@
 
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "screen/text.h"
+#include "base/text.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
 

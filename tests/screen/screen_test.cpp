@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/exit.h"
+#include "base/exit.h"
 #include "screen/packed_image.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "screen/cell.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 
 namespace zant::test {
 

@@ -1,4 +1,4 @@
-#include "screen/text.h"
+#include "base/text.h"
 
 #include <cstring>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "screen/exit.h"
+#include "base/exit.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "app/heap.h"
+#include "base/heap.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "screen/exit.h"
-#include "screen/screen.h"
+#include "base/exit.h"
+#include "base/null_guard.h"
 
 namespace zant {
 namespace {
