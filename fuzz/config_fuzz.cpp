@@ -106,7 +106,7 @@ std::string round_trip(const std::string& in, const std::string& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuickDisk disk;
-  set_config_disk(&disk);
+  set_program_disk(&disk);
   const std::string dir = work_dir();
   {
     std::ofstream in(dir + "/in.cfg", std::ios::binary | std::ios::trunc);

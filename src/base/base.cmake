@@ -1,10 +1,12 @@
 # The base layer every room uses: checked allocation, clean_text, the exit hooks, the disk
 # seam, the code page table and the key codes. It includes nothing above it.
 add_library(zant_base STATIC
+  src/base/clock.cpp
   src/base/cp437.cpp
   src/base/disk.cpp
   src/base/exit.cpp
   src/base/heap.cpp
+  src/base/line_reader.cpp
   src/base/null_guard.cpp
   src/base/text.cpp
 )

@@ -1,13 +1,14 @@
 #include "base/disk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace zant {
@@ -19,10 +20,24 @@ int status_of(int rc, const struct ::stat& st, DiskFileStatus* status) {
   status->exists = true;
   status->is_symlink = S_ISLNK(st.st_mode);
   status->is_regular = S_ISREG(st.st_mode);
+  status->is_directory = S_ISDIR(st.st_mode);
   status->mode = st.st_mode & 07777;
   status->uid = st.st_uid;
   status->gid = st.st_gid;
+  status->size = static_cast<std::uint64_t>(st.st_size);
+  status->mtime = static_cast<std::int64_t>(st.st_mtime);
   return 0;
+}
+
+int open_checked(const char* path, int flags, mode_t mode, int* fd) {
+  for (;;) {
+    const int opened = ::open(path, flags | O_CLOEXEC, mode);
+    if (opened >= 0) {
+      *fd = opened;
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
 }
 
 DiskInterface*& current_disk() {
@@ -81,6 +96,84 @@ int RealDiskInterface::open_truncate(const std::string& path, int* fd) {
   return 0;
 }
 
+int RealDiskInterface::open_read(const std::string& path, int* fd) {
+  // O_NONBLOCK so that a FIFO without a writer does not hang the open; it is refused below.
+  int opened = -1;
+  if (const int rc = open_checked(path.c_str(), O_RDONLY | O_NONBLOCK, 0, &opened); rc != 0)
+    return rc;
+  struct ::stat st{};
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(opened);
+    return error;
+  }
+  const int flags = ::fcntl(opened, F_GETFL);
+  if (flags >= 0) (void)::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+  *fd = opened;
+  return 0;
+}
+
+int RealDiskInterface::open_update(const std::string& path, int* fd) {
+  return open_checked(path.c_str(), O_RDWR, 0, fd);
+}
+
+int RealDiskInterface::open_append(const std::string& path, bool create, int* fd) {
+  return open_checked(path.c_str(), O_WRONLY | O_APPEND | (create ? O_CREAT : 0), 0666, fd);
+}
+
+int RealDiskInterface::create_exclusive(const std::string& path, mode_t mode, int* fd) {
+  return open_checked(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode, fd);
+}
+
+int RealDiskInterface::read(int fd, char* data, std::size_t size, std::size_t* got) {
+  *got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int RealDiskInterface::pread(int fd, char* data, std::size_t size, std::uint64_t offset,
+                             std::size_t* got) {
+  *got = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int RealDiskInterface::seek(int fd, std::uint64_t offset) {
+  return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+}
+
+int RealDiskInterface::fstat(int fd, DiskFileStatus* status) {
+  struct ::stat st{};
+  const int rc = ::fstat(fd, &st);
+  if (rc != 0) return errno;
+  return status_of(rc, st, status);
+}
+
+int RealDiskInterface::ftruncate(int fd, std::uint64_t length) {
+  for (;;) {
+    if (::ftruncate(fd, static_cast<off_t>(length)) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int RealDiskInterface::fallocate(int fd, std::uint64_t offset, std::uint64_t length) {
+  if (length == 0) return 0;
+  // posix_fallocate returns the error instead of setting errno.
+  return ::posix_fallocate(fd, static_cast<off_t>(offset), static_cast<off_t>(length));
+}
+
 int RealDiskInterface::write(int fd, const char* data, std::size_t size, std::size_t* written) {
   *written = 0;
   for (;;) {
@@ -105,6 +198,52 @@ int RealDiskInterface::fchown(int fd, uid_t uid, gid_t gid) {
 
 int RealDiskInterface::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int RealDiskInterface::rename_noreplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // File systems without RENAME_NOREPLACE: a hard link cannot replace either.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  return 0;
+}
+
+int RealDiskInterface::mkdir(const std::string& path, mode_t mode) {
+  return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+int RealDiskInterface::list_directory(const std::string& directory,
+                                      std::vector<DiskDirEntry>* entries) {
+  entries->clear();
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return errno;
+  const int dir_fd = ::dirfd(dir);
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = ::readdir(dir);
+    if (!entry) {
+      const int error = errno;
+      ::closedir(dir);
+      return error;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    DiskDirEntry item;
+    item.name = name;
+    struct ::stat st{};
+    if (::fstatat(dir_fd, entry->d_name, &st, 0) == 0) {
+      item.is_regular = S_ISREG(st.st_mode);
+      item.is_directory = S_ISDIR(st.st_mode);
+      item.size = static_cast<std::uint64_t>(st.st_size);
+      item.mtime = static_cast<std::int64_t>(st.st_mtime);
+    }
+    entries->push_back(std::move(item));
+  }
 }
 
 int RealDiskInterface::link(const std::string& from, const std::string& to) {
@@ -150,32 +289,29 @@ mode_t RealDiskInterface::new_file_mode() {
   return 0666 & ~mask;
 }
 
-void set_config_disk(DiskInterface* disk) { current_disk() = disk; }
+void set_program_disk(DiskInterface* disk) { current_disk() = disk; }
 
-DiskInterface& config_disk() {
+DiskInterface& program_disk() {
   static RealDiskInterface real;
   DiskInterface* disk = current_disk();
   return disk ? *disk : real;
 }
 
-std::string name_in_any_case(const std::string& directory, const std::string& name) {
-  namespace fs = std::filesystem;
+bool same_name_any_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
   const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  const auto same = [&](const std::string& a) {
-    if (a.size() != name.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (fold(a[i]) != fold(name[i])) return false;
-    return true;
-  };
-  std::error_code error;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+std::string name_in_any_case(const std::string& directory, const std::string& name) {
+  std::vector<DiskDirEntry> entries;
+  if (program_disk().list_directory(directory, &entries) != 0) return {};
   std::string found;
-  const fs::path dir = directory.empty() ? fs::path(".") : fs::path(directory);
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    const std::string candidate = it->path().filename().string();
-    if (!same(candidate)) continue;
-    std::error_code type_error;
-    if (fs::is_directory(it->path(), type_error)) continue;
-    if (found.empty() || candidate < found) found = candidate;
+  for (const DiskDirEntry& entry : entries) {
+    if (entry.is_directory || !same_name_any_case(entry.name, name)) continue;
+    if (found.empty() || entry.name < found) found = entry.name;
   }
   return found;
 }

@@ -223,7 +223,7 @@ std::string config_text() {
 }
 
 bool write_config(const std::string& file_name) {
-  const bool ok = save(config_disk(), file_name, dos_text(config_text()));
+  const bool ok = save(program_disk(), file_name, dos_text(config_text()));
   if (!ok) give_config_notice(BAD_FILE);
   return ok;
 }

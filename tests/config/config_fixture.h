@@ -72,7 +72,7 @@ class ConfigTest : public ::testing::Test {
     reset_keyword_table();
     clear_pending_config_notices();
     set_config_notice(nullptr);
-    set_config_disk(nullptr);
+    set_program_disk(nullptr);
   }
 
   // Reads text as the configuration file.

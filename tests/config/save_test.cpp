@@ -79,7 +79,7 @@ class ConfigSave : public ConfigTest {
     dir_.write("binkley.cfg.bak", OLDER);
     read_text("Hold outbound/\nGong\n");
     ::unlink(dir_.file("in.cfg").c_str());
-    set_config_disk(&disk_);
+    set_program_disk(&disk_);
     collect_notices();
   }
 
@@ -276,7 +276,7 @@ TEST_F(ConfigSave, InPlaceRewriteReportsAFailedWrite) {
   } disk;
   disk.fail = "create_temp";
   disk.error = EACCES;
-  set_config_disk(&disk);
+  set_program_disk(&disk);
   EXPECT_FALSE(write_config(cfg()));
   EXPECT_EQ(shown_, std::vector<std::string>{"bad file"});
 }
