@@ -717,6 +717,11 @@ int win_rows(const Window* win) { return win_valid(win) ? win->rows : 0; }
 int win_cols(const Window* win) { return win_valid(win) ? win->cols : 0; }
 Attr win_attr(const Window* win) { return win_valid(win) ? win->attr : Attr{0}; }
 
+const char* win_top_title(const Window* win) {
+  if (!win_shown(win) || !win->has_top_title) return "";
+  return win->top_title.c_str();
+}
+
 Cell win_cell(const Window* win, int row, int col) {
   if (!win_valid(win) || row < 0 || row >= win->rows || col < 0 || col >= win->cols) return Cell{};
   return win->cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(win->cols) + static_cast<std::size_t>(col)];

@@ -121,6 +121,8 @@ bool win_valid(const Window* win);
 bool win_shown(const Window* win);
 int win_rows(const Window* win);
 int win_cols(const Window* win);
+// The top title the window is shown with now; "" when it is hidden or shown without one.
+const char* win_top_title(const Window* win);
 Attr win_attr(const Window* win);
 Cell win_cell(const Window* win, int row, int col);
 // Changes one cell of the buffer; the screen follows unless display is delayed.

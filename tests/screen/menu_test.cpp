@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/backend.h"
 #include "screen/item_painter.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
@@ -611,6 +612,41 @@ TEST_F(MenuTest, MenuGrowsForRowsBelowItsLast) {
   const ReadResult r = read(m, "<end><ret>", MR_START_AT | MR_KEEP_HIGHLIGHT);
   EXPECT_EQ(r.row, 59);
   EXPECT_EQ(row_text(physical_screen(), 4, 2, 6), "Row 59");
+}
+
+}  // namespace
+}  // namespace zant
+
+namespace zant {
+namespace {
+
+int list_screen(bool leave_early) {
+  ScopedKeepItemForeground keep;
+  ScopedShortTerminalRows rows(ShortTerminalRows::DropStatusRow);
+  EXPECT_EQ(keep_item_foreground, 1);
+  EXPECT_EQ(short_terminal_rows(), ShortTerminalRows::DropStatusRow);
+  if (leave_early) return 1;
+  {
+    ScopedShortTerminalRows inner(ShortTerminalRows::DropTitleRow);  // a screen opened from it
+    EXPECT_EQ(short_terminal_rows(), ShortTerminalRows::DropTitleRow);
+  }
+  EXPECT_EQ(short_terminal_rows(), ShortTerminalRows::DropStatusRow);
+  return 0;
+}
+
+TEST(ScreenSwitchGuards, PutThePreviousStateBackOnEveryWayOut) {
+  for (bool early : {true, false}) {
+    SCOPED_TRACE(early ? "early return" : "normal end");
+    keep_item_foreground = 0;
+    set_short_terminal_rows(ShortTerminalRows::DropTitleRow);
+    list_screen(early);
+    EXPECT_EQ(keep_item_foreground, 0);
+    EXPECT_EQ(short_terminal_rows(), ShortTerminalRows::DropTitleRow);
+  }
+  keep_item_foreground = 1;  // a guard inside a screen that already set it keeps it set
+  { ScopedKeepItemForeground keep; }
+  EXPECT_EQ(keep_item_foreground, 1);
+  keep_item_foreground = 0;
 }
 
 }  // namespace

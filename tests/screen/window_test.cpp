@@ -148,6 +148,20 @@ TEST_F(WindowTest, TitleTakesTitleColourAndFrameItsOwn) {
   EXPECT_EQ(row_attrs(scr(), 0, 0, 6), "1F1F4F4F1F1F");
 }
 
+TEST_F(WindowTest, TopTitleIsTheOneTheWindowIsShownWith) {
+  std::string title = "[ Sysop ]";
+  BorderRecord b = box(0x41);
+  b.top_title = title.c_str();
+  Window* w = show(1, 12, 0x07, 1, 1, b);
+  title = "changed";
+  EXPECT_STREQ(win_top_title(w), "[ Sysop ]");
+  win_remove(w);
+  EXPECT_STREQ(win_top_title(w), "");
+  win_display(w, WhereRecord{1, 0, 1, 1}, 0, 0, 0, 0, box(1));
+  EXPECT_STREQ(win_top_title(w), "");
+  EXPECT_STREQ(win_top_title(nullptr), "");
+}
+
 TEST_F(WindowTest, TitleTextIsCopiedAtDisplay) {
   std::string title = "ab";
   BorderRecord b = box(0x41);
