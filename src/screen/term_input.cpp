@@ -10,15 +10,8 @@ namespace {
 
 constexpr char ESC = '\x1b';
 
-constexpr KeyEvent F11{0, 133};
-constexpr KeyEvent F12{0, 134};
-constexpr KeyEvent CTRL_PGUP{0, 132};
-constexpr KeyEvent CTRL_PGDN{0, 118};
-constexpr KeyEvent CTRL_UP{0, 141};
-constexpr KeyEvent CTRL_DOWN{0, 145};
-
 KeyEvent function_key(int n) {  // F1..F10
-  return KeyEvent{0, static_cast<std::uint8_t>(58 + n)};
+  return keys::FUNCTION[n - 1];
 }
 
 std::vector<KeySequence> make_builtin_sequences() {
@@ -35,10 +28,10 @@ std::vector<KeySequence> make_builtin_sequences() {
       // the Linux console (CSI [A..[E).
       {"\x1bOP", F1}, {"\x1bOQ", F2}, {"\x1bOR", F3}, {"\x1bOS", F4},
       {"\x1b[11~", F1}, {"\x1b[12~", F2}, {"\x1b[13~", F3}, {"\x1b[14~", F4},
-      {"\x1b[15~", function_key(5)}, {"\x1b[17~", function_key(6)}, {"\x1b[18~", function_key(7)},
-      {"\x1b[19~", function_key(8)}, {"\x1b[20~", function_key(9)}, {"\x1b[21~", F10},
+      {"\x1b[15~", F5}, {"\x1b[17~", F6}, {"\x1b[18~", F7},
+      {"\x1b[19~", F8}, {"\x1b[20~", F9}, {"\x1b[21~", F10},
       {"\x1b[23~", F11}, {"\x1b[24~", F12},
-      {"\x1b[[A", F1}, {"\x1b[[B", F2}, {"\x1b[[C", F3}, {"\x1b[[D", F4}, {"\x1b[[E", function_key(5)},
+      {"\x1b[[A", F1}, {"\x1b[[B", F2}, {"\x1b[[C", F3}, {"\x1b[[D", F4}, {"\x1b[[E", F5},
       {"\x1b[Z", SHIFT_TAB},
       // Ctrl with the cursor keys: xterm, older xterm-alikes, rxvt.
       {"\x1b[1;5D", CTRL_LEFT}, {"\x1b[1;5C", CTRL_RIGHT}, {"\x1b[1;5A", CTRL_UP}, {"\x1b[1;5B", CTRL_DOWN},
@@ -49,11 +42,11 @@ std::vector<KeySequence> make_builtin_sequences() {
       {"\x1b[7^", CTRL_HOME}, {"\x1b[8^", CTRL_END}, {"\x1b[5^", CTRL_PGUP}, {"\x1b[6^", CTRL_PGDN},
       // The numeric keypad in application keypad mode.
       {"\x1bOM", KP_ENTER}, {"\x1bOm", GREY_MINUS}, {"\x1bOk", GREY_PLUS},
-      {"\x1bOj", KeyEvent{'*', 55}}, {"\x1bOo", KeyEvent{'/', 224}}, {"\x1bOn", KeyEvent{'.', 83}},
-      {"\x1bOp", KeyEvent{'0', 82}}, {"\x1bOq", KeyEvent{'1', 79}}, {"\x1bOr", KeyEvent{'2', 80}},
-      {"\x1bOs", KeyEvent{'3', 81}}, {"\x1bOt", KeyEvent{'4', 75}}, {"\x1bOu", KeyEvent{'5', 76}},
-      {"\x1bOv", KeyEvent{'6', 77}}, {"\x1bOw", KeyEvent{'7', 71}}, {"\x1bOx", KeyEvent{'8', 72}},
-      {"\x1bOy", KeyEvent{'9', 73}},
+      {"\x1bOj", KP_STAR}, {"\x1bOo", KP_SLASH}, {"\x1bOn", KP_DOT},
+      {"\x1bOp", KP_DIGIT[0]}, {"\x1bOq", KP_DIGIT[1]}, {"\x1bOr", KP_DIGIT[2]},
+      {"\x1bOs", KP_DIGIT[3]}, {"\x1bOt", KP_DIGIT[4]}, {"\x1bOu", KP_DIGIT[5]},
+      {"\x1bOv", KP_DIGIT[6]}, {"\x1bOw", KP_DIGIT[7]}, {"\x1bOx", KP_DIGIT[8]},
+      {"\x1bOy", KP_DIGIT[9]},
   };
   return s;
 }
