@@ -130,23 +130,10 @@ class TerminalBackend : public Backend {
   void set_break_checking(bool on) override { break_checking_ = on; }
 
  private:
-  // What gives the terminal back, for the size the terminal has now. Without an alternate
-  // screen (the Linux console, vt100) the program's screen would stay behind with the
-  // shell's prompt in its status line: it is cleared and the cursor left at the start of
-  // the last line.
+  // What gives the terminal back, for the size the terminal has now.
   void build_restore_bytes() {
-    const TermCaps& caps = painter_.caps();
-    std::string r = painter_.line_set_off();
-    r += caps.sgr0;
-    if (caps.smcup.empty()) {
-      r += caps.clear;
-      r += cap_param(caps.cup, rows_ - 1, 0);
-    }
-    r += caps.cnorm;
-    r += caps.rmkx;
-    r += caps.rmcup;
-    set_restore_bytes(r);
-    set_restore_shape(caps.cursor_reset);
+    set_restore_bytes(terminal_restore_bytes(painter_.caps(), painter_.line_set_off(), rows_));
+    set_restore_shape(painter_.caps().cursor_reset);
   }
 
   void take_terminal() {

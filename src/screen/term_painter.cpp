@@ -51,6 +51,8 @@ void csi_n(std::string& out, int n, char final_byte) {
 
 }  // namespace
 
+// What the terminal shows (shown_), where its cursor and pen stand, and how to reach the
+// next frame from there for the fewest bytes.
 class PainterImpl {
  public:
   PainterImpl(TermCaps caps, ColorDepth depth, bool utf8, bool no_utf8_acs)
@@ -439,6 +441,19 @@ class PainterImpl {
   std::optional<CursorShape> cursor_shape_;
 };
 
+
+std::string terminal_restore_bytes(const TermCaps& caps, const std::string& line_set_off, int term_rows) {
+  std::string r = line_set_off;
+  r += caps.sgr0;
+  if (caps.smcup.empty()) {
+    r += caps.clear;
+    r += cap_param(caps.cup, std::max(term_rows, 1) - 1, 0);
+  }
+  r += caps.cnorm;
+  r += caps.rmkx;
+  r += caps.rmcup;
+  return r;
+}
 
 TermPainter::TermPainter(TermCaps caps, ColorDepth depth, bool utf8, bool no_utf8_acs)
     : impl_(std::make_unique<PainterImpl>(std::move(caps), depth, utf8, no_utf8_acs)) {}

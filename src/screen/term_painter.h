@@ -16,6 +16,13 @@ namespace zant {
 
 class PainterImpl;
 
+// The bytes that give a terminal of term_rows rows back to the shell: leave the line-drawing
+// set (line_set_off), plain colours, the keypad reset, the cursor shown and the main screen.
+// Without an alternate screen (the Linux console, vt100) the program's screen would stay
+// behind with the shell's prompt in its status line: it is cleared and the cursor left at
+// the start of the last line.
+std::string terminal_restore_bytes(const TermCaps& caps, const std::string& line_set_off, int term_rows);
+
 class TermPainter {
  public:
   // utf8: the locale's character set is UTF-8; no_utf8_acs: see build_glyph_table.
