@@ -40,6 +40,11 @@ class ScriptBackend : public Backend {
   void set_outputs(std::string screen_path, std::string attrs_path, std::string frames_path);
   // Writes the outputs now (only once); false and error set when a file cannot be written.
   bool write_outputs(std::string* error = nullptr);
+  // True when writing the outputs failed (the program then ends with a non-zero status).
+  bool outputs_failed() const { return outputs_failed_; }
+  // Creates path empty, or empties it, to learn before a run whether the output can be
+  // written there; false and error set when it cannot.
+  static bool prepare_output(const std::string& path, std::string* error);
 
   void present(const ScreenImage& screen, const CursorState& cursor) override;
   bool next_key(KeyEvent& key) override;
@@ -66,6 +71,8 @@ class ScriptBackend : public Backend {
   // Every frame shown so far (only the latest after set_outputs without a frames path).
   const std::vector<Frame>& frames() const { return frames_; }
   int beeps() const { return beeps_; }
+  // Ctrl-L keys taken as requests to redraw the terminal (no ScopedCtrlLKey alive).
+  int redraws() const { return redraws_; }
   std::size_t keys_left() const { return keys_.size() - next_; }
 
  private:
@@ -76,10 +83,12 @@ class ScriptBackend : public Backend {
   bool waited_ = false;
   Frame last_wait_{};  // the frame shown at the last key wait
   int beeps_ = 0;
+  int redraws_ = 0;
   bool break_checking_ = false;
   std::string screen_path_, attrs_path_, frames_path_;
   ExitHookId hook_ = 0;
   bool written_ = false;
+  bool outputs_failed_ = false;
 };
 
 }  // namespace zant
