@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "config/config_file.h"
 #include "options/options_menu.h"
+#include "outbound/outbound_screen.h"
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
 #include "base/exit.h"
@@ -72,7 +73,11 @@ int main(int argc, char** argv) {
   // From here on a signal that ends zant still removes its temporary files.
   install_exit_signal_handlers();
   const char* path_env = std::getenv("PATH");
-  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "", {ZANT_DATADIR, program_dir()});
+  // An installed tree that was moved (or installed with another prefix) still holds the
+  // help file at the same place relative to the program.
+  const std::string here = program_dir();
+  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "",
+                                  {ZANT_DATADIR, here + "/" + ZANT_DATADIR_FROM_BINDIR, here});
 
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.
@@ -113,7 +118,10 @@ int main(int argc, char** argv) {
   set_config_notice([](const char* text) { return ask(text); });
   show_pending_config_notices();
 
-  int status = main_menu(MainMenuScreens{.options_menu = options_menu});
+  MainMenuScreens screens;
+  screens.options_menu = options_menu;
+  screens.outbound_screen = outbound_screen;
+  int status = main_menu(screens);
 
   video_state_restore(&video);
   screen_restore(&saved);
