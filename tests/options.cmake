@@ -4,10 +4,11 @@ if(NOT TARGET zant_options)
 endif()
 add_executable(options_tests
   tests/options/editors_test.cpp
+  tests/options/help_keys_test.cpp
   tests/options/menu_and_forms_test.cpp
 )
 target_include_directories(options_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(options_tests PRIVATE zant_options GTest::gtest_main)
+target_link_libraries(options_tests PRIVATE zant_options zant_help_compiler GTest::gtest_main)
 gtest_discover_tests(options_tests)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
