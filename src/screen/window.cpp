@@ -102,12 +102,6 @@ bool fail(int code) {
 
 bool check(const WindowData* win) { return win != nullptr ? true : fail(KE_NOT_WINDOW); }
 
-Attr compose(int fg, int bg, Attr base) {
-  const int f = fg < 0 ? (base & 0x0F) : (fg & 0x0F);
-  const int b = bg < 0 ? (base >> 4) : (bg & 0x0F);
-  return static_cast<Attr>(f | (b << 4));
-}
-
 Rect outer_rect(const WindowData* w) {
   const int b = w->has_border() ? 1 : 0;
   return {w->where.row - b, w->where.col - b, w->where.row + w->view_rows - 1 + b, w->where.col + w->view_cols - 1 + b};
@@ -503,7 +497,7 @@ int win_put_text(int row, int col, int count, const char* text, int fg, int bg, 
   }
   const bool pairs = options & 2;
   const std::size_t available = text_cells(text, count, pairs);
-  const Attr a = compose(fg, bg, w->attr);
+  const Attr a = compose_attr(fg, bg, w->attr);
   const std::size_t total = w->cells.size();
   std::size_t pos = static_cast<std::size_t>(row) * static_cast<std::size_t>(w->cols) + static_cast<std::size_t>(col);
   const std::size_t start = pos;
@@ -553,7 +547,7 @@ void win_write_tty(Window* handle, const char* text, int count, int fg, int bg, 
     return;
   }
   const std::size_t n = text_cells(text, count, false);
-  const Attr a = compose(fg, bg, win->attr);
+  const Attr a = compose_attr(fg, bg, win->attr);
   Dirty dirty;
   for (std::size_t i = 0; i < n; ++i) {
     const auto ch = static_cast<std::uint8_t>(text[i]);
@@ -589,7 +583,7 @@ void win_write_wrapped(int count, const char* text, int fg, int bg, int /*option
     return;
   }
   const std::size_t n = text_cells(text, count, false);
-  const Attr a = compose(fg, bg, w->attr);
+  const Attr a = compose_attr(fg, bg, w->attr);
   Dirty dirty;
   auto blank_like = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == 127; };
   auto next_row = [&]() {
@@ -709,7 +703,7 @@ Window* win_attr_fill(Window* handle, int top, int left, int bottom, int right, 
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
       Cell& cell = win->at(r, c);
-      cell.attr = compose(fg, bg, cell.attr);
+      cell.attr = compose_attr(fg, bg, cell.attr);
     }
   update(win, {top, left, bottom, right});
   return handle;
@@ -729,7 +723,7 @@ Window* win_put_cells(Window* handle, int top, int left, int bottom, int right, 
   }
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   const bool pairs = options & 4;
-  const Attr a = compose(fg, bg, win->attr);
+  const Attr a = compose_attr(fg, bg, win->attr);
   std::size_t i = 0;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c, ++i)
