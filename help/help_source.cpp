@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -121,7 +122,7 @@ class Compiler {
  public:
   explicit Compiler(std::vector<HelpSourceError>* errors) : errors_(errors) {}
 
-  void error(int line, std::string message) { errors_->push_back({line, std::move(message)}); }
+  void error(int line, std::string message) { errors_->push_back({line, std::move(message), {}}); }
 
   // False (and an error) when text holds anything code page 437 cannot show.
   bool cp437_only(int line, std::string_view text) {
@@ -382,8 +383,11 @@ int help_color_value(std::string_view word) {
   return -1;
 }
 
-bool compile_help_source(std::string_view source, std::vector<HelpFileTopic>* topics,
-                         std::vector<HelpSourceError>* errors) {
+namespace {
+
+// Compiles one source; *lines receives the source line of each topic it adds.
+bool compile_one(std::string_view source, std::vector<HelpFileTopic>* topics, std::vector<int>* lines,
+                 std::vector<HelpSourceError>* errors) {
   Compiler compiler(errors);
   Settings defaults;
   std::vector<TopicSource> sources;
@@ -444,7 +448,50 @@ bool compile_help_source(std::string_view source, std::vector<HelpFileTopic>* to
                                    " (only the first 12 characters count)");
       continue;
     }
-    if (auto topic = compiler.build(src)) topics->push_back(std::move(*topic));
+    if (auto topic = compiler.build(src)) {
+      topics->push_back(std::move(*topic));
+      lines->push_back(src.line);
+    }
+  }
+  return errors->empty();
+}
+
+}  // namespace
+
+bool compile_help_source(std::string_view source, std::vector<HelpFileTopic>* topics,
+                         std::vector<HelpSourceError>* errors) {
+  std::vector<int> lines;
+  return compile_one(source, topics, &lines, errors);
+}
+
+bool compile_help_sources(const std::vector<HelpSourceFile>& files, std::vector<HelpFileTopic>* topics,
+                          std::vector<HelpSourceError>* errors) {
+  struct Place {
+    std::string file;
+    int line;
+  };
+  std::map<std::string, Place> first_place;  // topic key -> where it was first defined
+  for (const auto& file : files) {
+    std::vector<HelpFileTopic> file_topics;
+    std::vector<int> lines;
+    std::vector<HelpSourceError> file_errors;
+    compile_one(file.text, &file_topics, &lines, &file_errors);
+    for (auto& e : file_errors) {
+      e.file = file.name;
+      errors->push_back(std::move(e));
+    }
+    for (std::size_t i = 0; i < file_topics.size(); ++i) {
+      const std::string& key = file_topics[i].topic.name;
+      auto [it, fresh] = first_place.emplace(key, Place{file.name, lines[i]});
+      if (!fresh) {
+        errors->push_back({lines[i],
+                           "topic " + key + " is already defined at " + it->second.file + ":" +
+                               std::to_string(it->second.line),
+                           file.name});
+        continue;
+      }
+      topics->push_back(std::move(file_topics[i]));
+    }
   }
   return errors->empty();
 }

@@ -1,5 +1,5 @@
 // hlpc: the help compiler. Turns help source text (UTF-8, see zant.hls) into a help file.
-//   hlpc SOURCE OUTPUT      compile
+//   hlpc SOURCE... OUTPUT   compile one or more source files into one help file
 //   hlpc --list HELPFILE    list the topics of a help file with their sizes
 //   hlpc --show HELPFILE TOPIC   print a topic's whole text (UTF-8, colours left out)
 #include <cstdio>
@@ -85,17 +85,21 @@ int show_topic(const std::string& path, const std::string& name) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--list") return list_topics(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "--show") return show_topic(argv[2], argv[3]);
-  if (argc != 3) {
-    std::cerr << "usage: hlpc SOURCE OUTPUT\n       hlpc --list HELPFILE\n       hlpc --show HELPFILE TOPIC\n";
+  if (argc < 3 || std::string(argv[1]).starts_with("--")) {
+    std::cerr << "usage: hlpc SOURCE... OUTPUT\n       hlpc --list HELPFILE\n       hlpc --show HELPFILE TOPIC\n";
     return 2;
   }
-  const std::string source_path = argv[1], output_path = argv[2];
-  std::string source;
-  if (!read_or_complain(source_path, &source)) return 1;
+  const std::string output_path = argv[argc - 1];
+  std::vector<zant::HelpSourceFile> sources;
+  for (int i = 1; i < argc - 1; ++i) {
+    zant::HelpSourceFile file{argv[i], {}};
+    if (!read_or_complain(file.name, &file.text)) return 1;
+    sources.push_back(std::move(file));
+  }
   std::vector<zant::HelpFileTopic> topics;
   std::vector<zant::HelpSourceError> errors;
-  if (!zant::compile_help_source(source, &topics, &errors)) {
-    for (const auto& e : errors) std::cerr << source_path << ":" << e.line << ": " << e.message << "\n";
+  if (!zant::compile_help_sources(sources, &topics, &errors)) {
+    for (const auto& e : errors) std::cerr << e.file << ":" << e.line << ": " << e.message << "\n";
     return 1;
   }
   const std::vector<std::uint8_t> bytes = zant::write_help_file(topics);

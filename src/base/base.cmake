@@ -8,6 +8,7 @@ add_library(zant_base STATIC
   src/base/heap.cpp
   src/base/line_reader.cpp
   src/base/null_guard.cpp
+  src/base/save_file.cpp
   src/base/text.cpp
 )
 target_include_directories(zant_base PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -33,4 +33,19 @@ void set_backend(Backend* backend);
 ShortTerminalRows short_terminal_rows();
 void set_short_terminal_rows(ShortTerminalRows rows);
 
+// Sets the short-terminal row policy for the life of a screen and puts the previous one
+// back however the screen is left.
+class ScopedShortTerminalRows {
+ public:
+  explicit ScopedShortTerminalRows(ShortTerminalRows rows) : previous_(short_terminal_rows()) {
+    set_short_terminal_rows(rows);
+  }
+  ~ScopedShortTerminalRows() { set_short_terminal_rows(previous_); }
+  ScopedShortTerminalRows(const ScopedShortTerminalRows&) = delete;
+  ScopedShortTerminalRows& operator=(const ScopedShortTerminalRows&) = delete;
+
+ private:
+  ShortTerminalRows previous_;
+};
+
 }  // namespace zant

@@ -106,6 +106,8 @@ class FieldEditor {
         capacity_(capacity),
         rows_(spec.rows),
         cols_(spec.cols),
+        // A one-row field holding more than its cells is one long row seen through them.
+        width_(spec.rows == 1 ? std::max<int>(spec.cols, capacity) : spec.cols),
         wrap_((spec.options & FE_WORD_WRAP) != 0 && spec.rows > 1),
         insert_((spec.options & FE_START_INSERT) != 0),
         attr_(spec.attr != 0 ? static_cast<Attr>(spec.attr) : win_attr(win)),
@@ -121,7 +123,7 @@ class FieldEditor {
       const int ch = key_read(&scan);
       const KeyEvent key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
       *ended_by = key;
-      if (spec_.key_hook != nullptr && !spec_.key_hook(key)) continue;
+      if (spec_.key_hook != nullptr && !spec_.key_hook(win_, key)) continue;
       const int end = act(key);
       if (end >= 0) {
         draw();
@@ -146,12 +148,12 @@ class FieldEditor {
     std::vector<int> starts{0};
     if (wrap_) {
       int s = 0;
-      while (len - s > cols_) {
-        int next = s + cols_;
+      while (len - s > width_) {
+        int next = s + width_;
         // A line that ends right before a blank keeps its words whole as it is; otherwise
         // it ends after its last blank (never a line of the blank alone).
         if (!is_blank(text_[static_cast<std::size_t>(next)])) {
-          for (int b = s + cols_ - 1; b > s; --b) {
+          for (int b = s + width_ - 1; b > s; --b) {
             if (is_blank(text_[static_cast<std::size_t>(b)])) {
               next = b + 1;
               break;
@@ -164,7 +166,7 @@ class FieldEditor {
       if (static_cast<int>(starts.size()) <= rows_) return starts;
       starts.assign(1, 0);
     }
-    for (int s = cols_; s < len; s += cols_) starts.push_back(s);
+    for (int s = width_; s < len; s += width_) starts.push_back(s);
     return starts;
   }
 
@@ -176,10 +178,11 @@ class FieldEditor {
   Place place_of(const std::vector<int>& starts, int pos) const {
     const int row = row_of(starts, pos);
     int col = pos - starts[static_cast<std::size_t>(row)];
+    if (col < width_ && width_ > cols_) return {row, col};  // the cell after the text while there is room
     if (col < cols_) return {row, col};
     // Right after a full row: the start of the next row, or the very last cell of the field.
     if (row + 1 < rows_) return {row + 1, 0};
-    return {row, cols_ - 1};
+    return {row, width_ - 1};
   }
 
   int row_end(const std::vector<int>& starts, int row) const {
@@ -187,19 +190,29 @@ class FieldEditor {
     return next < starts.size() ? starts[next] : static_cast<int>(text_.size());
   }
 
+  // Keeps the cursor's column of a sideways-scrolling field inside its cells.
+  void follow_cursor(int col) {
+    if (col < scroll_) scroll_ = col;
+    if (col >= scroll_ + cols_) scroll_ = col - cols_ + 1;
+    scroll_ = std::clamp(scroll_, 0, std::max(0, width_ - cols_));
+  }
+
   void draw() {
     const std::vector<int> starts = layout();
+    Place at = place_of(starts, pos_);
+    follow_cursor(at.col);
+    at.col -= scroll_;
     for (int r = 0; r < rows_; ++r) {
       const int begin = r < static_cast<int>(starts.size()) ? starts[static_cast<std::size_t>(r)] : -1;
       const int end = begin >= 0 ? row_end(starts, r) : -1;
       for (int c = 0; c < cols_; ++c) {
-        const int i = begin + c;
+        const int i = begin + scroll_ + c;
         const char ch = begin >= 0 && i < end ? text_[static_cast<std::size_t>(i)] : ' ';
         const Cell cell{static_cast<std::uint8_t>(ch), attr_};
         if (win_cell(win_, spec_.row + r, spec_.col + c) != cell) win_set_cell(win_, spec_.row + r, spec_.col + c, cell);
       }
     }
-    place_cursor(place_of(starts, pos_));
+    place_cursor(at);
   }
 
   void place_cursor(Place at) {
@@ -369,6 +382,8 @@ class FieldEditor {
   int capacity_;
   int rows_;
   int cols_;
+  int width_;       // characters of one row of text: cols_, or the capacity of a one-row field
+  int scroll_ = 0;  // first text column shown in a sideways-scrolling field
   bool wrap_;
   bool insert_;
   Attr attr_;
@@ -420,7 +435,10 @@ int field_edit(Window* win, const char* initial, char* result, int size, const F
   }
   if (!map_can_end_edit()) return failure(KE_NO_END_KEY);
 
-  const int capacity = std::min(size - 1, spec.rows * spec.cols);
+  const int cells = spec.rows * spec.cols;
+  int held = spec.capacity != 0 ? spec.capacity : cells;
+  if (spec.rows > 1) held = std::min(held, cells);  // only a single row scrolls sideways
+  const int capacity = std::min(size - 1, held);
   KeyEvent ended_by{};
   int code = 0;
   std::string accepted;
@@ -467,6 +485,30 @@ int edit_key_define(KeyEvent key, std::initializer_list<std::uint16_t> commands)
 }
 
 void edit_keys_clear() { key_map().clear(); }
+
+struct ScopedEditKeys::Saved {
+  KeyMap map;
+};
+
+// Without memory for the copy the guard still restores something sound: the default map,
+// which is what every screen that extends the map starts from.
+ScopedEditKeys::ScopedEditKeys() {
+  try {
+    saved_ = new Saved{key_map()};
+  } catch (const std::bad_alloc&) {
+    saved_ = nullptr;
+  }
+}
+
+ScopedEditKeys::~ScopedEditKeys() {
+  if (saved_ == nullptr) {
+    edit_keys_clear();
+    edit_keys_default();
+    return;
+  }
+  key_map().swap(saved_->map);
+  delete saved_;
+}
 
 void edit_keys_default() {
   for (const DefaultBinding& b : DEFAULT_MAP) key_map()[key_code(b.key)] = {b.command};

@@ -10,9 +10,10 @@
 
 namespace zant {
 
-// Called with every key before the editor acts on it (the options editor shows help topics
-// here). Returns true when the editor should still act on the key, false to drop it.
-using FieldKeyHook = bool (*)(KeyEvent key);
+// Called with every key before the editor acts on it, with the window being edited (the
+// options editor reads its title to choose a help topic). Returns true when the editor
+// should still act on the key, false to drop it.
+using FieldKeyHook = bool (*)(Window* win, KeyEvent key);
 
 // field_spec options. The low byte is a set of clean_text flags applied on accept.
 inline constexpr int FE_CLEAN_MASK = 0x00FF;
@@ -40,6 +41,10 @@ struct FieldSpec {
   std::int16_t cursor_ins_end = -1;
   FieldKeyHook key_hook = nullptr;
   std::uint16_t options = 0;
+  // Characters the field holds; 0 = rows x cols. A one-row field may hold more than its
+  // cols: its text then scrolls sideways inside the field so that the cursor stays in
+  // sight. A field of several rows holds at most rows x cols.
+  std::uint16_t capacity = 0;
 };
 using field_spec = FieldSpec;
 
@@ -73,7 +78,7 @@ enum EditCommand : std::uint16_t {
 // field_edit result when the abort command ended the edit.
 constexpr int FE_ABORTED = 302;
 
-// Edits initial in the field; the capacity is min(size - 1, rows x cols) characters and
+// Edits initial in the field; the capacity is min(size - 1, spec.capacity or rows x cols) characters and
 // result (which may be initial itself) receives at most size bytes including the NUL.
 // Returns 0 (accepted: the edited text, cleaned and justified), FE_ABORTED (the initial text
 // cut to the capacity), or a kit_error code: 4 not a window, 14 bad argument, 2 field outside
@@ -89,5 +94,19 @@ int edit_key_define(KeyEvent key, std::initializer_list<std::uint16_t> commands)
 // Drops every binding; edit_keys_default then builds the default map again.
 void edit_keys_clear();
 void edit_keys_default();
+
+// Puts the key map back as it was when the guard was made, however the screen that
+// extended it is left (early returns included).
+class ScopedEditKeys {
+ public:
+  ScopedEditKeys();
+  ~ScopedEditKeys();
+  ScopedEditKeys(const ScopedEditKeys&) = delete;
+  ScopedEditKeys& operator=(const ScopedEditKeys&) = delete;
+
+ private:
+  struct Saved;
+  Saved* saved_ = nullptr;
+};
 
 }  // namespace zant

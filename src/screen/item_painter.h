@@ -14,6 +14,19 @@ namespace zant {
 extern std::uint16_t keep_item_foreground;
 extern std::uint16_t keep_item_background;
 
+// Sets keep_item_foreground for its life and puts the previous value back however the
+// screen is left.
+class ScopedKeepItemForeground {
+ public:
+  ScopedKeepItemForeground() : previous_(keep_item_foreground) { keep_item_foreground = 1; }
+  ~ScopedKeepItemForeground() { keep_item_foreground = previous_; }
+  ScopedKeepItemForeground(const ScopedKeepItemForeground&) = delete;
+  ScopedKeepItemForeground& operator=(const ScopedKeepItemForeground&) = delete;
+
+ private:
+  std::uint16_t previous_;
+};
+
 // highlight 1: the item's cells take the menu's highlight colour; highlight 0: an item with
 // an image gets its image back, any other item its own colour. Returns menu, or null with
 // kit_error 100 (not a menu), 14 (item null) or 105 (item not of this menu).

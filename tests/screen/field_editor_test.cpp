@@ -227,7 +227,7 @@ TEST_F(FieldEditorTest, FieldIsDrawnInItsColourWithTheCursorAtTheEditPosition) {
 std::vector<KeyEvent> g_seen;
 std::vector<CursorShape> g_shapes;
 
-bool record_key(KeyEvent key) {
+bool record_key(Window* /*win*/, KeyEvent key) {
   g_seen.push_back(key);
   g_shapes.push_back(physical_cursor().shape);
   return key.ch != 'x';  // the hook swallows x
@@ -377,6 +377,135 @@ TEST_F(FieldEditorTest, BadArgumentsAreRefused) {
   EXPECT_EQ(field_edit(win_, "", nullptr, 8, spec(), nullptr), KE_BAD_ARGUMENT);
   EXPECT_EQ(kit_error(), KE_BAD_ARGUMENT);
   EXPECT_EQ(edit_key_define(keys::F1, 2, nullptr), KE_BAD_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace zant
+
+namespace zant {
+namespace {
+
+// The text of window row 0 shown in a one-row field of 10 cells at column 0.
+std::string field_cells(Window* win, int cols = 10) {
+  std::string out;
+  for (int c = 0; c < cols; ++c) out += static_cast<char>(win_cell(win, 0, c).ch);
+  return out;
+}
+
+struct ScrollCase {
+  const char* initial;
+  const char* keys;        // Enter follows
+  const char* expected;    // the accepted text
+  const char* shown;       // the field's 10 cells when the edit ends
+  int cursor;              // the cursor's cell in the field
+};
+
+// A one-row field that holds more than its cells: the text scrolls sideways in them.
+TEST_F(FieldEditorTest, OneRowFieldLongerThanItsCellsScrollsSideways) {
+  static const ScrollCase cases[] = {
+      {"abcdefghijklmnopqrst", "<end>", "abcdefghijklmnopqrst", "lmnopqrst ", 9},
+      {"abcdefghijklmnopqrst", "<end><home>", "abcdefghijklmnopqrst", "abcdefghij", 0},
+      {"abcdefghijklmnopqrst", "<end><left><left><left><left><left><left><left><left><left><left>",
+       "abcdefghijklmnopqrst", "klmnopqrst", 0},
+      {"", "0123456789ABCD", "0123456789ABCD", "56789ABCD ", 9},
+      // Typing stops at the capacity (25), not at the cells.
+      {"", "0123456789012345678901234XYZ", "0123456789012345678901234", "5678901234", 9},
+      {"abcdefghijklmnopqrst", "<end><bs>", "abcdefghijklmnopqrs", "lmnopqrs  ", 8},
+      {"abcdefghijklmnopqrstuvwxyz0123", "<end>", "abcdefghijklmnopqrstuvwxy", "pqrstuvwxy", 9},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(std::string(c.initial) + " / " + c.keys);
+    FieldSpec s = spec(1, 10);
+    s.capacity = 25;
+    std::string result;
+    EXPECT_EQ(edit(c.initial, std::string(c.keys) + "<ret>", s, 81, &result), 0);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(field_cells(win_), c.shown);
+    EXPECT_EQ(cursor_offset(s), c.cursor);
+    // The cells beside the field are not touched.
+    EXPECT_EQ(win_cell(win_, 0, 10).ch, ' ');
+  }
+}
+
+// The event rows: 4,095 characters in a field of 69 cells, one of several in the window.
+TEST_F(FieldEditorTest, LongLineInANarrowFieldKeepsEveryCharacter) {
+  Window* rows = win_create(3, 69, 0x17);
+  win_display(rows, WhereRecord{1, 0, 10, 5}, 3, 69, 0, 0, BorderRecord{});
+  std::string text(4095, 'x');
+  text[0] = 'A';
+  text[4094] = 'Z';
+  FieldSpec s = spec(1, 69);
+  s.row = 1;
+  s.capacity = 4095;
+  std::vector<char> result(4096);
+  backend_.push_script("<end><ret>");
+  EXPECT_EQ(field_edit(rows, text.c_str(), result.data(), 4096, s, nullptr), 0);
+  EXPECT_EQ(std::string(result.data()), text);
+  // Full: the cursor stays on the last character, in the field's last cell.
+  EXPECT_EQ(win_cell(rows, 1, 68).ch, 'Z');
+  EXPECT_EQ(win_cell(rows, 1, 0).ch, 'x');
+  EXPECT_EQ(win_cell(rows, 0, 0).ch, ' ');  // the rows around the field are not touched
+  EXPECT_EQ(win_cell(rows, 2, 0).ch, ' ');
+  EXPECT_EQ(physical_cursor().col, 5 + 68);
+  EXPECT_EQ(physical_cursor().row, 11);
+  win_destroy(rows);
+}
+
+// A field of several rows never holds more than its cells.
+TEST_F(FieldEditorTest, CapacityOfSeveralRowsStopsAtTheCells) {
+  FieldSpec s = spec(2, 5);
+  s.capacity = 40;
+  std::string result;
+  EXPECT_EQ(edit("", "abcdefghijklm<ret>", s, 81, &result), 0);
+  EXPECT_EQ(result, "abcdefghij");
+}
+
+Window* g_hook_window = nullptr;
+std::string g_hook_title;
+
+bool remember_title(Window* win, KeyEvent /*key*/) {
+  g_hook_window = win;
+  g_hook_title = win_top_title(win);
+  return true;
+}
+
+TEST_F(FieldEditorTest, KeyHookGetsTheWindowAndItsTitle) {
+  Window* titled = win_create(1, 30, 0x17);
+  BorderRecord border;
+  border.type = 1 | BT_TOP_CENTER;
+  border.top_title = "[ Sysop ]";
+  win_display(titled, WhereRecord{1, 0, 15, 5}, 1, 30, 0, 0, border);
+  FieldSpec s = spec(1, 30);
+  s.key_hook = remember_title;
+  char result[31];
+  backend_.push_script("<f1><ret>");
+  EXPECT_EQ(field_edit(titled, "", result, 31, s, nullptr), 0);
+  EXPECT_EQ(g_hook_window, titled);
+  EXPECT_EQ(g_hook_title, "[ Sysop ]");
+  win_destroy(titled);
+}
+
+// The screen that extends the key map leaves early: the map is back as it was.
+int screen_with_own_keys(bool leave_early) {
+  ScopedEditKeys keys;
+  edit_key_define(keys::F10, {EC_ACCEPT});
+  edit_key_define(keys::ESC, 0, nullptr);
+  if (leave_early) return 1;
+  edit_keys_clear();
+  return 0;
+}
+
+TEST_F(FieldEditorTest, ScopedEditKeysPutsTheMapBackOnEveryWayOut) {
+  edit_key_define(keys::F4, {EC_CLEAR_FIELD});  // an extension made before the guard stays
+  for (bool early : {true, false}) {
+    SCOPED_TRACE(early ? "early return" : "cleared map");
+    screen_with_own_keys(early);
+    std::string result;
+    EXPECT_EQ(edit("abc", "<f10>x<f4>y<esc>", spec(), 11, &result), FE_ABORTED);
+    EXPECT_EQ(result, "abc");
+    EXPECT_EQ(edit("abc", "<f4>y<ret>", spec(), 11, &result), 0);
+    EXPECT_EQ(result, "y");
+  }
 }
 
 }  // namespace

@@ -255,5 +255,39 @@ TEST(HelpCompiler, SourceWithCrLfLinesCompilesTheSame) {
   EXPECT_EQ(write_help_file(lf.topics), write_help_file(bom.topics));
 }
 
+// Several files make one help file: topics in file order, each file with its own
+// defaults, mistakes named by file and line, and a name used twice across files refused.
+TEST(HelpCompiler, SeveralFilesMakeOneHelpFile) {
+  const std::vector<HelpSourceFile> files = {
+      {"screens.hls", "=== @defaults\ncolors: yellow on blue\n\n=== opening\n---\nmenu\n=== outbound\n---\nlist\n"},
+      {"keywords.hls", "=== Sysop\n---\nname\n"},
+  };
+  std::vector<HelpFileTopic> topics;
+  std::vector<HelpSourceError> errors;
+  ASSERT_TRUE(compile_help_sources(files, &topics, &errors)) << errors[0].message;
+  ASSERT_EQ(topics.size(), 3u);
+  EXPECT_EQ(topics[0].topic.name, "OPENING");
+  EXPECT_EQ(topics[1].topic.name, "OUTBOUND");
+  EXPECT_EQ(topics[2].topic.name, "SYSOP");
+  EXPECT_EQ(topics[0].topic.text_fg, 14);
+  EXPECT_EQ(topics[2].topic.text_fg, 7) << "the first file's defaults leaked into the second";
+}
+
+TEST(HelpCompiler, SeveralFilesNameTheirMistakes) {
+  const std::vector<HelpSourceFile> files = {
+      {"screens.hls", "=== opening\n---\nmenu\n=== Known files ..\n---\nrow\n"},
+      {"keywords.hls", "=== Sysop\ncolour: red\n---\nname\n\n=== KNOWN FILES\n---\nagain\n"},
+  };
+  std::vector<HelpFileTopic> topics;
+  std::vector<HelpSourceError> errors;
+  EXPECT_FALSE(compile_help_sources(files, &topics, &errors));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].file, "keywords.hls");
+  EXPECT_EQ(errors[0].line, 2);
+  EXPECT_EQ(errors[1].file, "keywords.hls");
+  EXPECT_EQ(errors[1].line, 6);
+  EXPECT_EQ(errors[1].message, "topic KNOWN FILES is already defined at screens.hls:4");
+}
+
 }  // namespace
 }  // namespace zant

@@ -28,6 +28,9 @@ class MemoryDisk : public DiskInterface {
   mode_t umask_bits = 022;
   uid_t uid = 1000;
   gid_t gid = 1000;
+  // Bytes all files together may hold (0: no limit); a write or reserve beyond it fails
+  // with ENOSPC, as on a full disk, for as long as the files are that large.
+  std::uint64_t capacity = 0;
 
   // Makes the call named fail (for example "write", "rename", "fsync", "open_append") with
   // error on its nth use from now (1 = the next one); short_write lets that write store half.
@@ -186,7 +189,10 @@ class MemoryDisk : public DiskInterface {
     auto it = fds_.find(fd);
     if (it == fds_.end()) return EBADF;
     std::string& d = files[it->second.path].data;
-    if (d.size() < offset + length) d.resize(offset + length, '\0');
+    if (d.size() < offset + length) {
+      if (!room_for(offset + length - d.size())) return ENOSPC;
+      d.resize(offset + length, '\0');
+    }
     return 0;
   }
   int write(int fd, const char* data, std::size_t size, std::size_t* written) override {
@@ -378,12 +384,20 @@ class MemoryDisk : public DiskInterface {
     if (it == fds_.end()) return EBADF;
     Node& n = files[it->second.path];
     if (it->second.append) it->second.pos = n.data.size();
+    if (n.data.size() < it->second.pos + size && !room_for(it->second.pos + size - n.data.size()))
+      return ENOSPC;
     if (n.data.size() < it->second.pos + size) n.data.resize(it->second.pos + size, '\0');
     n.data.replace(it->second.pos, size, data, size);
     it->second.pos += size;
     n.mtime = time_now;
     *written = size;
     return 0;
+  }
+  bool room_for(std::uint64_t more) const {
+    if (capacity == 0) return true;
+    std::uint64_t used = 0;
+    for (const auto& [path, node] : files) used += node.data.size();
+    return used + more <= capacity;
   }
   int move(const std::string& from, const std::string& to, bool replace) {
     auto it = files.find(from);
