@@ -57,9 +57,7 @@ int main(int argc, char** argv) {
 
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.
-  config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
-  read_config(config_file_name);
-  std::fflush(stdout);
+  read_startup_config();
 
   std::unique_ptr<Backend> backend;
   if (opts.keys_file) {

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/disk.h"
+#include "config/config_file.h"
 
 namespace zant {
 
@@ -47,6 +49,14 @@ std::string absolute(const std::string& path) {
 }
 
 }  // namespace
+
+bool read_startup_config() {
+  config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
+  if (read_config(config_file_name)) return true;
+  std::printf("%s\n", CONFIG_NOT_FOUND);
+  std::fflush(stdout);
+  return false;
+}
 
 std::string join_path(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
