@@ -11,6 +11,7 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "config/config_file.h"
+#include "events/event_screen.h"
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
 #include "base/exit.h"
@@ -92,7 +93,9 @@ int main(int argc, char** argv) {
   set_config_notice([](const char* text) { return ask(text); });
   show_pending_config_notices();
 
-  const int status = main_menu(MainMenuScreens{});
+  MainMenuScreens screens;
+  screens.event_screen = event_screen;
+  const int status = main_menu(screens);
 
   video_state_restore(&video);
   screen_restore(&saved);
