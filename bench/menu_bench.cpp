@@ -1,7 +1,8 @@
-// How a menu's cost grows with the rows it holds: builds menus of 100 to 60,000 one-line
-// items shown 18 rows at a time (as the outbound list shows its files) and times building
-// them and reading keys that move the bar (Down, PgDn, End, Home, Up, PgUp). Prints one
-// line per size: build time, microseconds per key, and the process's peak memory.
+// How a menu's cost grows with the rows it holds: builds menus of 100 to 200,000 one-line
+// items shown 18 rows at a time (as the outbound list shows its files; the menu starts
+// with one row and grows as its items are added) and times building them and reading
+// keys that move the bar (Down, PgDn, End, Home, Up, PgUp). Prints one line per size:
+// build time, microseconds per key, and the process's peak memory.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -47,7 +48,7 @@ int main() {
                             zant::keys::HOME, zant::keys::UP,   zant::keys::PGUP};
   constexpr int KEYS_PER_READ = 600;
   std::printf("%8s %12s %12s %14s\n", "rows", "build ms", "us per key", "peak RSS KiB");
-  for (int rows : {100, 1000, 10000, 60000}) {
+  for (int rows : {100, 1000, 10000, 100000, 200000}) {
     std::vector<KeyEvent> keys;
     for (int i = 0; i < KEYS_PER_READ; ++i) keys.push_back(moves[i % 6]);
     keys.push_back(zant::keys::ESC);
@@ -55,7 +56,7 @@ int main() {
     zant::set_backend(&backend);
 
     const auto t0 = clock::now();
-    zant::Menu* menu = zant::menu_create(rows, 78, 0x1F, 0x70, 0x1F, 0x1F);
+    zant::Menu* menu = zant::menu_create(1, 78, 0x1F, 0x70, 0x1F, 0x1F);
     const std::string label(78, 'x');
     for (int r = 0; r < rows; ++r) zant::menu_item_set(menu, r, 0, 0, label.c_str());
     zant::WhereRecord where;

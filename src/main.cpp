@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     std::fputs(USAGE_TEXT, stdout);
     return 0;
   }
+  // From here on a signal that ends zant still removes its temporary files.
+  install_exit_signal_handlers();
   const char* path_env = std::getenv("PATH");
   help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "", {ZANT_DATADIR, program_dir()});
 

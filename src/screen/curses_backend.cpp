@@ -23,6 +23,7 @@
 
 #include "base/cp437.h"
 #include "base/exit.h"
+#include "screen/screen.h"
 #include "screen/term_colors.h"
 #include "screen/term_input.h"
 
@@ -72,8 +73,6 @@ volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_continued = 0;
 int g_wake_pipe[2] = {-1, -1};
 
-constexpr int TERMINATE_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGQUIT};
 constexpr int OTHER_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
 struct sigaction g_old_actions[NSIG];
 
@@ -110,24 +109,6 @@ void wake_main_loop() {
     [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &c, 1);
     errno = saved;
   }
-}
-
-void on_terminate_signal(int sig) {
-  release_terminal();
-  // The program is single-threaded and almost always waits in poll() when a signal
-  // comes, so the remaining exit hooks (temporary files) may run here.
-  run_exit_hooks();
-  ::_exit(128 + sig);
-}
-
-void on_crash_signal(int sig) {
-  release_terminal();
-  // Temporary files go too. The hooks only unlink files (no allocation); should one of
-  // them fault again, this handler runs once more and the default action ends it.
-  run_exit_hooks();
-  // The previous action (the default, or a sanitizer's report) handles it from here.
-  ::sigaction(sig, &g_old_actions[sig], nullptr);
-  ::raise(sig);
 }
 
 void on_resize_signal(int) {
@@ -708,12 +689,12 @@ class TerminalBackend : public Backend {
       ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     build_restore_bytes();
-    for (int sig : TERMINATE_SIGNALS) install_handler(sig, on_terminate_signal, 0);
-    for (int sig : CRASH_SIGNALS) install_handler(sig, on_crash_signal, SA_NODEFER);
+    // Every signal that ends the process gives the terminal back first.
+    set_terminal_release(release_terminal);
+    install_exit_signal_handlers();
     install_handler(SIGWINCH, on_resize_signal, SA_RESTART);
     install_handler(SIGCONT, on_continue_signal, SA_RESTART);
     install_handler(SIGTSTP, on_stop_signal, SA_RESTART);
-    exit_hook_ = add_exit_hook([] { release_terminal(); });
     static bool atexit_registered = false;
     if (!atexit_registered) {
       std::atexit(release_terminal);
@@ -731,9 +712,7 @@ class TerminalBackend : public Backend {
     painter_.reset_pen(out);
     write_all(TTY_OUT, out.data(), out.size());
     release_terminal();
-    remove_exit_hook(exit_hook_);
-    for (int sig : TERMINATE_SIGNALS) restore_handler(sig);
-    for (int sig : CRASH_SIGNALS) restore_handler(sig);
+    set_terminal_release(nullptr);
     for (int sig : OTHER_SIGNALS) restore_handler(sig);
     for (int& fd : g_wake_pipe) {
       ::close(fd);
@@ -757,6 +736,14 @@ class TerminalBackend : public Backend {
         if (k.ch == 3 && break_checking_) program_exit(EXIT_INTERRUPTED);
         if (k.ch == 26) {  // Ctrl-Z: suspend like a shell job
           suspend();
+          continue;
+        }
+        if (showing_notice()) continue;  // see drop_keys_under_notice
+        if (k == keys::CTRL_L && !ctrl_l_is_key()) {
+          // Draw everything again: another program (wall, a kernel message) may have
+          // written over the screen.
+          painter_.invalidate();
+          draw();
           continue;
         }
         key = k;
@@ -851,6 +838,20 @@ class TerminalBackend : public Backend {
     }
   }
 
+  bool showing_notice() const { return notice_rows_ >= 0; }
+
+  // Keys typed while the size notice hides the screen would act on what the user cannot
+  // see: they are dropped as they come (Ctrl-C still ends the program, Ctrl-Z suspends).
+  void drop_keys_under_notice() {
+    bool stop = false;
+    KeyEvent k;
+    while (decoder_.next(k)) {
+      if (k.ch == 3 && break_checking_) program_exit(EXIT_INTERRUPTED);
+      if (k.ch == 26) stop = true;
+    }
+    if (stop) suspend();
+  }
+
   void query_size() {
     struct winsize ws;
     if (::ioctl(TTY_OUT, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -921,6 +922,7 @@ class TerminalBackend : public Backend {
       }
     }
     decoder_.advance(now_ms());
+    if (got && showing_notice()) drop_keys_under_notice();
     if (!block) {
       // A lone Esc typed ahead counts as typed.
       decoder_.advance(std::numeric_limits<std::int64_t>::max() / 2);
@@ -932,7 +934,6 @@ class TerminalBackend : public Backend {
   ColorDepth depth_;
   Painter painter_;
   KeyDecoder decoder_;
-  ExitHookId exit_hook_ = 0;
   bool opened_ = false;
   bool break_checking_ = true;
   ScreenImage screen_{};

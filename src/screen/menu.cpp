@@ -12,14 +12,17 @@
 #include <utility>
 #include <vector>
 
+#include "screen/handle_table.h"
 #include "screen/item_painter.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
 
 namespace zant {
 
+struct MenuData;
+
 struct MenuItem {
-  const Menu* owner = nullptr;
+  const MenuData* owner = nullptr;
   int row = 0;
   int col = 0;
   int width = 0;
@@ -61,12 +64,11 @@ constexpr DefaultKey DEFAULT_KEYS[] = {
     {0, 115, MA_PAGE_LEFT}, {224, 115, MA_PAGE_LEFT},
 };
 
-// Rows are 16-bit numbers in the program's records; a menu never grows beyond them.
-constexpr int MENU_MAX_ROWS = 65535;
 
 }  // namespace
 
-struct Menu {
+struct MenuData {
+  Menu* handle = nullptr;  // the id the program holds: slot and generation
   Window* win = nullptr;
   int rows = 0;
   int cols = 0;
@@ -86,29 +88,23 @@ struct Menu {
 
   MenuItem* current = nullptr;  // highlighted item
   MenuItem* last = nullptr;     // current item when the last read ended
-
-  // How the menu was last shown, to show it again after it has grown.
-  WhereRecord where;
-  BorderRecord border;
-  std::string top_title;
-  std::string bottom_title;
-  bool has_top_title = false;
-  bool has_bottom_title = false;
 };
 
 namespace {
 
-std::unordered_set<const Menu*>& live_menus() {
-  static std::unordered_set<const Menu*> menus;
-  return menus;
+HandleTable<Menu, MenuData>& menus() {
+  static HandleTable<Menu, MenuData> table;
+  return table;
 }
 
-Menu* fail(int code) {
+MenuData* resolve(const Menu* handle) { return menus().find(handle); }
+
+std::nullptr_t fail(int code) {
   kit_set_error(code);
   return nullptr;
 }
 
-MenuItem* find_item(const Menu* menu, int row, int col) {
+MenuItem* find_item(const MenuData* menu, int row, int col) {
   auto it = menu->items.find({row, col});
   return it == menu->items.end() ? nullptr : it->second.get();
 }
@@ -117,11 +113,11 @@ MenuItem* item_of(const std::map<Position, std::unique_ptr<MenuItem>>::const_ite
   return it->second.get();
 }
 
-void paint(Menu* menu, MenuItem* item, int highlight) {
-  if (item != nullptr) paint_menu_item(menu, item, highlight);
+void paint(MenuData* menu, MenuItem* item, int highlight) {
+  if (item != nullptr) paint_menu_item(menu->handle, item, highlight);
 }
 
-void set_current(Menu* menu, MenuItem* item) {
+void set_current(MenuData* menu, MenuItem* item) {
   if (menu->current == item) {
     paint(menu, item, 1);
     return;
@@ -132,13 +128,13 @@ void set_current(Menu* menu, MenuItem* item) {
 }
 
 // The row of the lowest item (items are kept in reading order); -1 without items.
-int last_item_row(const Menu* menu) {
+int last_item_row(const MenuData* menu) {
   return menu->items.empty() ? -1 : menu->items.rbegin()->first.first;
 }
 
 // Moves the view of a shown menu by (shift_rows, shift_cols) and then as little as needed
 // to keep the current item in it.
-void follow_highlight(Menu* menu, int shift_rows = 0, int shift_cols = 0) {
+void follow_highlight(MenuData* menu, int shift_rows = 0, int shift_cols = 0) {
   if (menu->current == nullptr || !win_shown(menu->win)) return;
   int view_rows = 0;
   int view_cols = 0;
@@ -163,7 +159,7 @@ void follow_highlight(Menu* menu, int shift_rows = 0, int shift_cols = 0) {
   if (row != first_row || col != first_col) win_scroll_view(menu->win, row, col);
 }
 
-int page_rows(const Menu* menu) {
+int page_rows(const MenuData* menu) {
   int view_rows = menu->rows;
   int view_cols = 0;
   int first_row = 0;
@@ -172,7 +168,7 @@ int page_rows(const Menu* menu) {
   return std::max(1, view_rows);
 }
 
-int page_cols(const Menu* menu) {
+int page_cols(const MenuData* menu) {
   int view_rows = 0;
   int view_cols = menu->cols;
   int first_row = 0;
@@ -181,34 +177,34 @@ int page_cols(const Menu* menu) {
   return std::max(1, view_cols);
 }
 
-MenuItem* first_item(const Menu* menu) {
+MenuItem* first_item(const MenuData* menu) {
   return menu->items.empty() ? nullptr : menu->items.begin()->second.get();
 }
 
-MenuItem* last_item(const Menu* menu) {
+MenuItem* last_item(const MenuData* menu) {
   return menu->items.empty() ? nullptr : menu->items.rbegin()->second.get();
 }
 
-MenuItem* first_in_row(const Menu* menu, int row) {
+MenuItem* first_in_row(const MenuData* menu, int row) {
   auto it = menu->items.lower_bound({row, INT_MIN});
   if (it == menu->items.end() || it->first.first != row) return nullptr;
   return item_of(it);
 }
 
-MenuItem* last_in_row(const Menu* menu, int row) {
+MenuItem* last_in_row(const MenuData* menu, int row) {
   auto it = menu->items.lower_bound({row + 1, INT_MIN});
   if (it == menu->items.begin()) return nullptr;
   --it;
   return it->first.first == row ? item_of(it) : nullptr;
 }
 
-MenuItem* first_in_column(const Menu* menu, int col) {
+MenuItem* first_in_column(const MenuData* menu, int col) {
   auto column = menu->rows_of_column.find(col);
   if (column == menu->rows_of_column.end() || column->second.empty()) return nullptr;
   return find_item(menu, *column->second.begin(), col);
 }
 
-MenuItem* vertical_neighbour(const Menu* menu, const MenuItem& from, bool down) {
+MenuItem* vertical_neighbour(const MenuData* menu, const MenuItem& from, bool down) {
   const std::set<int>& rows = menu->rows_of_column.at(from.col);
   auto it = rows.find(from.row);
   int row;
@@ -221,7 +217,7 @@ MenuItem* vertical_neighbour(const Menu* menu, const MenuItem& from, bool down) 
   return find_item(menu, row, from.col);
 }
 
-MenuItem* horizontal_neighbour(const Menu* menu, const MenuItem& from, bool right) {
+MenuItem* horizontal_neighbour(const MenuData* menu, const MenuItem& from, bool right) {
   auto it = menu->items.find({from.row, from.col});
   if (right) {
     ++it;
@@ -234,7 +230,7 @@ MenuItem* horizontal_neighbour(const Menu* menu, const MenuItem& from, bool righ
   return item_of(std::prev(it));
 }
 
-MenuItem* reading_neighbour(const Menu* menu, const MenuItem& from, bool next) {
+MenuItem* reading_neighbour(const MenuData* menu, const MenuItem& from, bool next) {
   auto it = menu->items.find({from.row, from.col});
   if (next) {
     ++it;
@@ -245,7 +241,7 @@ MenuItem* reading_neighbour(const Menu* menu, const MenuItem& from, bool next) {
 
 // One page down (or up) in the same column: the farthest item within a page, or the
 // nearest one beyond it when the page holds none; no wrapping.
-MenuItem* page_vertical(const Menu* menu, const MenuItem& from, bool down) {
+MenuItem* page_vertical(const MenuData* menu, const MenuItem& from, bool down) {
   const std::set<int>& rows = menu->rows_of_column.at(from.col);
   const int page = page_rows(menu);
   if (down) {
@@ -266,7 +262,7 @@ MenuItem* page_vertical(const Menu* menu, const MenuItem& from, bool down) {
   return find_item(menu, row, from.col);
 }
 
-MenuItem* page_horizontal(const Menu* menu, const MenuItem& from, bool right) {
+MenuItem* page_horizontal(const MenuData* menu, const MenuItem& from, bool right) {
   const int page = page_cols(menu);
   if (right) {
     auto beyond = menu->items.upper_bound({from.row, from.col + page});
@@ -287,7 +283,7 @@ MenuItem* page_horizontal(const Menu* menu, const MenuItem& from, bool right) {
 }
 
 // Applies the kind of a binding; returns the new current item (or the old one).
-MenuItem* apply_kind(Menu* menu, MenuItem* from, const Binding& binding, int* shift_rows, int* shift_cols) {
+MenuItem* apply_kind(MenuData* menu, MenuItem* from, const Binding& binding, int* shift_rows, int* shift_cols) {
   MenuItem* to = nullptr;
   switch (binding.action & MA_KIND_MASK) {
     case MA_UP: to = vertical_neighbour(menu, *from, false); break;
@@ -313,11 +309,11 @@ MenuItem* apply_kind(Menu* menu, MenuItem* from, const Binding& binding, int* sh
   return to;
 }
 
-void blank_cells(Menu* menu, int row, int col, int width) {
+void blank_cells(MenuData* menu, int row, int col, int width) {
   for (int i = 0; i < width; ++i) win_set_cell(menu->win, row, col + i, Cell{' ', menu->window_attr});
 }
 
-void remove_item_keys(Menu* menu, Position pos) {
+void remove_item_keys(MenuData* menu, Position pos) {
   auto targets = menu->keys_of_target.find(pos);
   if (targets == menu->keys_of_target.end()) return;
   for (KeyCode code : targets->second) {
@@ -331,7 +327,7 @@ void remove_item_keys(Menu* menu, Position pos) {
   menu->keys_of_target.erase(targets);
 }
 
-void delete_item(Menu* menu, MenuItem* item) {
+void delete_item(MenuData* menu, MenuItem* item) {
   const Position pos{item->row, item->col};
   if (menu->current == item) menu->current = nullptr;
   if (menu->last == item) menu->last = nullptr;
@@ -344,44 +340,23 @@ void delete_item(Menu* menu, MenuItem* item) {
   menu->items.erase(pos);
 }
 
-void show_window(Menu* menu, Window* win, int view_rows, int view_cols, int first_row, int first_col) {
-  BorderRecord border = menu->border;
-  border.top_title = menu->has_top_title ? menu->top_title.c_str() : nullptr;
-  border.bottom_title = menu->has_bottom_title ? menu->bottom_title.c_str() : nullptr;
-  win_display(win, menu->where, view_rows, view_cols, first_row, first_col, border);
-}
-
-// Makes room for rows 0..needed-1. The window is replaced by a larger copy; a shown menu is
-// shown again in the same place with the same view.
-bool grow_rows(Menu* menu, int needed) {
+// Makes room for rows 0..needed-1: the window grows in place, so a menu under another
+// window stays under it and its view stays where it was. Rows are added in steps that
+// double the menu, so adding rows one by one costs a constant amount per row.
+bool grow_rows(MenuData* menu, int needed) {
   if (needed <= menu->rows) return true;
-  const int rows = std::min(MENU_MAX_ROWS, std::max(needed, menu->rows * 2));
-  Window* bigger = win_create_large(rows, menu->cols, menu->window_attr);
-  if (bigger == nullptr) return false;
-  for (int r = 0; r < menu->rows; ++r) {
-    for (int c = 0; c < menu->cols; ++c) win_set_cell(bigger, r, c, win_cell(menu->win, r, c));
+  const int doubled = menu->rows > INT_MAX / 2 ? INT_MAX : menu->rows * 2;
+  if (win_grow_rows(menu->win, std::max(needed, doubled)) == nullptr &&
+      win_grow_rows(menu->win, needed) == nullptr) {
+    return false;
   }
-  Window* old = menu->win;
-  const bool shown = win_shown(old);
-  Window* previous_current = current_window();
-  int view_rows = 0;
-  int view_cols = 0;
-  int first_row = 0;
-  int first_col = 0;
-  if (shown) win_view(old, &view_rows, &view_cols, &first_row, &first_col);
-  win_destroy(old);
-  menu->win = bigger;
-  menu->rows = rows;
-  if (shown) {
-    show_window(menu, bigger, view_rows, view_cols, first_row, first_col);
-    if (previous_current != old && win_valid(previous_current)) win_select(previous_current);
-  }
+  menu->rows = win_rows(menu->win);
   return true;
 }
 
 // Adds the item at (row, col) or gives the one there a new text or image.
-Menu* set_item(Menu* menu, int row, int col, int options, const char* label) {
-  if (row < 0 || col < 0 || col >= menu->cols || row >= MENU_MAX_ROWS) return fail(KE_RANGE);
+MenuData* set_item(MenuData* menu, int row, int col, int options, const char* label) {
+  if (row < 0 || col < 0 || col >= menu->cols || row == INT_MAX) return fail(KE_RANGE);
   std::vector<Cell> cells;
   const bool image = (options & MI_CELLS) != 0;
   try {
@@ -426,7 +401,7 @@ Menu* set_item(Menu* menu, int row, int col, int options, const char* label) {
   return menu;
 }
 
-bool can_end_read(const Menu* menu, int options) {
+bool can_end_read(const MenuData* menu, int options) {
   if ((options & (MR_END_UNBOUND | MR_SINGLE_KEY)) != 0) return true;
   for (const auto& [code, list] : menu->bindings) {
     if ((list.front().action & (MA_END_READ | MA_ABORT_READ)) != 0) return true;
@@ -434,7 +409,7 @@ bool can_end_read(const Menu* menu, int options) {
   return false;
 }
 
-MenuItem* start_item(const Menu* menu, int row, int col, int options) {
+MenuItem* start_item(const MenuData* menu, int row, int col, int options) {
   const bool search = (options & (MR_START_AT | MR_RESUME)) != 0;
   MenuItem* start = nullptr;
   if ((options & MR_RESUME) != 0) start = menu->current != nullptr ? menu->current : menu->last;
@@ -450,10 +425,10 @@ MenuItem* start_item(const Menu* menu, int row, int col, int options) {
 
 Menu* menu_create(int rows, int cols, int window_attr, int highlight_attr, int second_attr,
                   int description_attr) {
-  if (rows < 1 || cols < 1 || rows > MENU_MAX_ROWS) return fail(KE_RANGE);
-  std::unique_ptr<Menu> menu;
+  if (rows < 1 || cols < 1) return fail(KE_RANGE);
+  std::unique_ptr<MenuData> menu;
   try {
-    menu = std::make_unique<Menu>();
+    menu = std::make_unique<MenuData>();
     menu->rows = rows;
     menu->cols = cols;
     menu->window_attr = static_cast<Attr>(window_attr);
@@ -463,24 +438,28 @@ Menu* menu_create(int rows, int cols, int window_attr, int highlight_attr, int s
     for (const DefaultKey& key : DEFAULT_KEYS) {
       menu->bindings[key_code(key.ch, key.scan)].push_back(Binding{key.action, 0, 0});
     }
-    live_menus().insert(menu.get());
   } catch (const std::bad_alloc&) {
     return fail(KE_NO_MEMORY);
   }
   menu->win = win_create_large(rows, cols, window_attr);
-  if (menu->win == nullptr) {
-    live_menus().erase(menu.get());
-    return nullptr;  // the window service has set kit_error
+  if (menu->win == nullptr) return nullptr;  // the window service has set kit_error
+  try {
+    MenuData* made = menu.get();
+    made->handle = menus().add(std::move(menu));
+    return made->handle;
+  } catch (const std::bad_alloc&) {
+    win_destroy(menu->win);
+    return fail(KE_NO_MEMORY);
   }
-  return menu.release();
 }
 
-Menu* menu_add_item(Menu* menu, int row, int col, int options, const char* label, const char* hotkeys,
+Menu* menu_add_item(Menu* handle, int row, int col, int options, const char* label, const char* hotkeys,
                     int action) {
-  if (!menu_valid(menu)) return fail(KE_NOT_MENU);
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) return fail(KE_NOT_MENU);
   if (label == nullptr || *label == '\0') return fail(KE_BAD_ITEM);
   if (set_item(menu, row, col, options, label) == nullptr) return nullptr;
-  if (hotkeys == nullptr) return menu;
+  if (hotkeys == nullptr) return handle;
   const Position pos{row, col};
   try {
     for (const char* p = hotkeys; *p != '\0'; ++p) {
@@ -497,20 +476,22 @@ Menu* menu_add_item(Menu* menu, int row, int col, int options, const char* label
   } catch (const std::bad_alloc&) {
     return fail(KE_NO_MEMORY);
   }
-  return menu;
+  return handle;
 }
 
-Menu* menu_item_set(Menu* menu, int row, int col, int options, const char* label) {
-  if (!menu_valid(menu)) return fail(KE_NOT_MENU);
+Menu* menu_item_set(Menu* handle, int row, int col, int options, const char* label) {
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) return fail(KE_NOT_MENU);
   if (label == nullptr || *label == '\0') {
     if (MenuItem* item = find_item(menu, row, col)) delete_item(menu, item);
-    return menu;
+    return handle;
   }
-  return set_item(menu, row, col, options, label);
+  return set_item(menu, row, col, options, label) != nullptr ? handle : nullptr;
 }
 
-Menu* menu_key(Menu* menu, int row, int col, int ch, int scan, int action, int mode) {
-  if (!menu_valid(menu)) return fail(KE_NOT_MENU);
+Menu* menu_key(Menu* handle, int row, int col, int ch, int scan, int action, int mode) {
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) return fail(KE_NOT_MENU);
   if (ch < 0 || ch > 255 || scan < 0 || scan > 255) return fail(KE_BAD_ARGUMENT);
   const KeyCode code = key_code(ch, scan);
   if (mode == MK_REMOVE) {
@@ -524,7 +505,7 @@ Menu* menu_key(Menu* menu, int row, int col, int ch, int scan, int action, int m
       if (targets->second.empty()) menu->keys_of_target.erase(targets);
     }
     menu->bindings.erase(list);
-    return menu;
+    return handle;
   }
   if (mode != MK_BIND) return fail(KE_BAD_ARGUMENT);
   if ((action & MA_KIND_MASK) > MA_PAGE_LEFT) return fail(KE_BAD_KEY_BINDING);
@@ -532,37 +513,30 @@ Menu* menu_key(Menu* menu, int row, int col, int ch, int scan, int action, int m
     std::vector<Binding>& list = menu->bindings[code];
     if (!list.empty()) {
       for (Binding& b : list) b.action = (b.action & MA_KIND_MASK) | (action & ~MA_KIND_MASK);
-      return menu;
+      return handle;
     }
     list.push_back(Binding{action, row, col});
     if ((action & MA_KIND_MASK) == MA_GO_TO_ITEM) menu->keys_of_target[{row, col}].insert(code);
   } catch (const std::bad_alloc&) {
     return fail(KE_NO_MEMORY);
   }
-  return menu;
+  return handle;
 }
 
-Menu* menu_display(Menu* menu, const WhereRecord& where, int view_rows, int view_cols, int first_row,
+Menu* menu_display(Menu* handle, const WhereRecord& where, int view_rows, int view_cols, int first_row,
                    int first_col, const BorderRecord& border) {
-  if (!menu_valid(menu)) return fail(KE_NOT_MENU);
-  menu->where = where;
-  menu->border = border;
-  menu->has_top_title = border.top_title != nullptr;
-  menu->has_bottom_title = border.bottom_title != nullptr;
-  menu->top_title = border.top_title != nullptr ? border.top_title : "";
-  menu->bottom_title = border.bottom_title != nullptr ? border.bottom_title : "";
-  BorderRecord own = border;
-  own.top_title = menu->has_top_title ? menu->top_title.c_str() : nullptr;
-  own.bottom_title = menu->has_bottom_title ? menu->bottom_title.c_str() : nullptr;
-  if (win_display(menu->win, where, view_rows, view_cols, first_row, first_col, own) == nullptr) {
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) return fail(KE_NOT_MENU);
+  if (win_display(menu->win, where, view_rows, view_cols, first_row, first_col, border) == nullptr) {
     return nullptr;
   }
   follow_highlight(menu);
-  return menu;
+  return handle;
 }
 
-int menu_read(Menu* menu, int row, int col, int* row_out, int* col_out, int* char_out, int* scan_out,
+int menu_read(Menu* handle, int row, int col, int* row_out, int* col_out, int* char_out, int* scan_out,
               int options) {
+  MenuData* menu = resolve(handle);
   int end_char = 0;
   int end_scan = 0;
   auto report = [&](const MenuItem* item) {
@@ -571,7 +545,7 @@ int menu_read(Menu* menu, int row, int col, int* row_out, int* col_out, int* cha
     if (char_out != nullptr) *char_out = end_char;
     if (scan_out != nullptr) *scan_out = end_scan;
   };
-  if (!menu_valid(menu)) {
+  if (menu == nullptr) {
     report(nullptr);
     kit_set_error(KE_NOT_MENU);
     return KE_NOT_MENU;
@@ -636,56 +610,70 @@ int menu_read(Menu* menu, int row, int col, int* row_out, int* col_out, int* cha
     menu->current = nullptr;
   }
   if ((options & MR_REMOVE) != 0 && win_shown(menu->win)) win_remove(menu->win);
-  if ((options & (MR_DESTROY & ~MR_REMOVE)) != 0) menu_destroy(menu);
+  if ((options & (MR_DESTROY & ~MR_REMOVE)) != 0) menu_destroy(handle);
   if (result != 0) kit_set_error(result);
   return result;
 }
 
-Menu* menu_highlight(Menu* menu, int row, int col, int options) {
-  if (!menu_valid(menu)) return fail(KE_NOT_MENU);
+Menu* menu_highlight(Menu* handle, int row, int col, int options) {
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) return fail(KE_NOT_MENU);
   if ((options & 1) == 0) {
     paint(menu, menu->current, 0);
     menu->current = nullptr;
-    return menu;
+    return handle;
   }
   MenuItem* item = find_item(menu, row, col);
   if (item == nullptr) return fail(KE_BAD_ITEM);
   set_current(menu, item);
   follow_highlight(menu);
-  return menu;
+  return handle;
 }
 
-int menu_destroy(Menu* menu) {
-  if (!menu_valid(menu)) {
+int menu_destroy(Menu* handle) {
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) {
     kit_set_error(KE_NOT_MENU);
     return KE_NOT_MENU;
   }
-  live_menus().erase(menu);
   win_destroy(menu->win);
-  delete menu;
+  menus().remove(handle);
   return 0;
 }
 
-bool menu_valid(const Menu* menu) {
-  return menu != nullptr && live_menus().contains(menu);
+bool menu_valid(const Menu* handle) {
+  const MenuData* menu = resolve(handle);
+  return menu != nullptr;
 }
 
-Window* menu_window(const Menu* menu) { return menu_valid(menu) ? menu->win : nullptr; }
-
-Attr menu_highlight_attr(const Menu* menu) { return menu->highlight_attr; }
-
-int menu_item_count(const Menu* menu) {
-  return menu_valid(menu) ? static_cast<int>(menu->items.size()) : 0;
+Window* menu_window(const Menu* handle) {
+  const MenuData* menu = resolve(handle);
+  return menu != nullptr ? menu->win : nullptr;
 }
 
-MenuItem* menu_item_at(const Menu* menu, int row, int col) {
-  return menu_valid(menu) ? find_item(menu, row, col) : nullptr;
+Attr menu_highlight_attr(const Menu* handle) {
+  const MenuData* menu = resolve(handle);
+  return menu != nullptr ? menu->highlight_attr : Attr{0};
 }
 
-MenuItem* menu_current_item(const Menu* menu) { return menu_valid(menu) ? menu->current : nullptr; }
+int menu_item_count(const Menu* handle) {
+  const MenuData* menu = resolve(handle);
+  return menu != nullptr ? static_cast<int>(menu->items.size()) : 0;
+}
 
-bool menu_item_valid(const Menu* menu, const MenuItem* item) {
-  return menu_valid(menu) && item != nullptr && menu->item_handles.contains(item);
+MenuItem* menu_item_at(const Menu* handle, int row, int col) {
+  const MenuData* menu = resolve(handle);
+  return menu != nullptr ? find_item(menu, row, col) : nullptr;
+}
+
+MenuItem* menu_current_item(const Menu* handle) {
+  const MenuData* menu = resolve(handle);
+  return menu != nullptr ? menu->current : nullptr;
+}
+
+bool menu_item_valid(const Menu* handle, const MenuItem* item) {
+  const MenuData* menu = resolve(handle);
+  return menu != nullptr && item != nullptr && menu->item_handles.contains(item);
 }
 
 int menu_item_row(const MenuItem* item) { return item->row; }

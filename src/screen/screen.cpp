@@ -18,6 +18,7 @@ ScreenImage g_screen{};
 CursorState g_cursor{};
 int g_kit_error = 0;
 bool g_break_checking = false;
+int g_ctrl_l_guards = 0;
 
 Attr compose(int fg, int bg, Attr old) {
   const int f = fg < 0 ? (old & 0x0F) : (fg & 0x0F);
@@ -261,6 +262,10 @@ int break_check_set(int set, int on) {
   }
   return previous;
 }
+
+ScopedCtrlLKey::ScopedCtrlLKey() { ++g_ctrl_l_guards; }
+ScopedCtrlLKey::~ScopedCtrlLKey() { --g_ctrl_l_guards; }
+bool ctrl_l_is_key() { return g_ctrl_l_guards > 0; }
 
 int key_read(int* scan_out) {
   Backend* b = current_backend();

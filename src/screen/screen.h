@@ -76,6 +76,20 @@ void screen_redraw(int device, int page);
 int break_check_set(int set, int on);
 
 
+// Ctrl-L (12/38) redraws the whole terminal wherever a key is read, so a message another
+// program wrote over the screen goes away; the key itself is not delivered. A screen that
+// gives Ctrl-L a meaning of its own keeps one of these alive while it reads keys: the key
+// then reaches it like any other. Guards nest.
+class ScopedCtrlLKey {
+ public:
+  ScopedCtrlLKey();
+  ~ScopedCtrlLKey();
+  ScopedCtrlLKey(const ScopedCtrlLKey&) = delete;
+  ScopedCtrlLKey& operator=(const ScopedCtrlLKey&) = delete;
+};
+// True while a ScopedCtrlLKey lives (the backends ask before treating Ctrl-L as a redraw).
+bool ctrl_l_is_key();
+
 // Waits for a key; ends the program with status 4 when a key script has run out.
 int key_read(int* scan_out);
 // Discards typed-ahead keys (the backend's count); the scripted backend keeps them.

@@ -98,6 +98,17 @@ bool ScriptBackend::next_key(KeyEvent& key) {
     return false;
   }
   key = keys_[next_++];
+  // Ctrl-L asks the terminal for a fresh screen unless the screen reads it as a key; here
+  // the request is only counted.
+  while (key == keys::CTRL_L && !ctrl_l_is_key()) {
+    ++redraws_;
+    if (next_ >= keys_.size()) {
+      frame.then = Frame::Then::ScriptEnd;
+      last_wait_ = frame;
+      return false;
+    }
+    key = keys_[next_++];
+  }
   frame.then = Frame::Then::Key;
   frame.key = key;
   last_wait_ = frame;

@@ -66,6 +66,8 @@ class ScriptBackend : public Backend {
   // Every frame shown so far (only the latest after set_outputs without a frames path).
   const std::vector<Frame>& frames() const { return frames_; }
   int beeps() const { return beeps_; }
+  // Ctrl-L keys taken as requests to redraw the terminal (no ScopedCtrlLKey alive).
+  int redraws() const { return redraws_; }
   std::size_t keys_left() const { return keys_.size() - next_; }
 
  private:
@@ -76,6 +78,7 @@ class ScriptBackend : public Backend {
   bool waited_ = false;
   Frame last_wait_{};  // the frame shown at the last key wait
   int beeps_ = 0;
+  int redraws_ = 0;
   bool break_checking_ = false;
   std::string screen_path_, attrs_path_, frames_path_;
   ExitHookId hook_ = 0;

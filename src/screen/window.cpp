@@ -4,11 +4,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "screen/handle_table.h"
 #include "screen/screen.h"
 #include "base/text.h"
 
@@ -45,7 +46,8 @@ constexpr std::uint8_t ARROW_UP = 30, ARROW_DOWN = 31, ARROW_LEFT = 17, ARROW_RI
 
 }  // namespace
 
-struct Window {
+struct WindowData {
+  Window* handle = nullptr;  // the id the program holds: slot and generation
   int rows = 0;
   int cols = 0;
   Attr attr = 0x07;
@@ -77,16 +79,21 @@ struct Window {
 
 namespace {
 
-std::unordered_set<const Window*> g_windows;
-std::vector<Window*> g_stack;  // shown windows, bottom first
-Window* g_current = nullptr;
+HandleTable<Window, WindowData>& windows() {
+  static HandleTable<Window, WindowData> table;
+  return table;
+}
+std::vector<WindowData*> g_stack;  // shown windows, bottom first
+WindowData* g_current = nullptr;
+
+WindowData* resolve(const Window* handle) { return windows().find(handle); }
 
 bool fail(int code) {
   kit_set_error(code);
   return false;
 }
 
-bool check(const Window* win) { return win && g_windows.count(win) ? true : fail(KE_NOT_WINDOW); }
+bool check(const WindowData* win) { return win != nullptr ? true : fail(KE_NOT_WINDOW); }
 
 Attr compose(int fg, int bg, Attr base) {
   const int f = fg < 0 ? (base & 0x0F) : (fg & 0x0F);
@@ -94,12 +101,12 @@ Attr compose(int fg, int bg, Attr base) {
   return static_cast<Attr>(f | (b << 4));
 }
 
-Rect outer_rect(const Window* w) {
+Rect outer_rect(const WindowData* w) {
   const int b = w->has_border() ? 1 : 0;
   return {w->where.row - b, w->where.col - b, w->where.row + w->view_rows - 1 + b, w->where.col + w->view_cols - 1 + b};
 }
 
-Rect shadow_rect(const Window* w) {
+Rect shadow_rect(const WindowData* w) {
   if (!(w->border.type & BT_SHADOW)) return {};
   const int dr = (w->border.type & BT_SHADOW_ABOVE) ? -w->border.shadow_rows : w->border.shadow_rows;
   const int dc = (w->border.type & BT_SHADOW_LEFT) ? -w->border.shadow_cols : w->border.shadow_cols;
@@ -109,7 +116,7 @@ Rect shadow_rect(const Window* w) {
 
 ScreenImage& screen() { return physical_screen(); }
 
-void save_under(Window* w) {
+void save_under(WindowData* w) {
   w->saved_rect = clip_to_screen(bounding(outer_rect(w), shadow_rect(w)));
   w->saved.clear();
   const Rect& r = w->saved_rect;
@@ -119,7 +126,7 @@ void save_under(Window* w) {
     for (int col = r.left; col <= r.right; ++col) w->saved.push_back(screen().at(row, col));
 }
 
-void restore_under(Window* w) {
+void restore_under(WindowData* w) {
   const Rect& r = w->saved_rect;
   if (r.empty()) return;
   std::size_t i = 0;
@@ -132,7 +139,7 @@ void put_screen(int row, int col, Cell cell) {
 }
 
 // Draws the buffer cells of window rectangle r that lie in the view.
-void paint_data(Window* w, Rect r) {
+void paint_data(WindowData* w, Rect r) {
   r.top = std::max(r.top, w->first_row);
   r.left = std::max(r.left, w->first_col);
   r.bottom = std::min(r.bottom, w->first_row + w->view_rows - 1);
@@ -142,7 +149,7 @@ void paint_data(Window* w, Rect r) {
       put_screen(w->where.row + row - w->first_row, w->where.col + col - w->first_col, w->at(row, col));
 }
 
-void paint_title(const Window* w, const std::string& title, int row, int placement_left, int placement_center,
+void paint_title(const WindowData* w, const std::string& title, int row, int placement_left, int placement_center,
                  int placement_right, Attr attr) {
   const int width = w->view_cols;
   const int len = std::min(static_cast<int>(title.size()), width);
@@ -160,7 +167,7 @@ void paint_title(const Window* w, const std::string& title, int row, int placeme
     put_screen(row, w->where.col + start + i, Cell{static_cast<std::uint8_t>(title[static_cast<std::size_t>(i)]), attr});
 }
 
-void paint_frame(Window* w) {
+void paint_frame(WindowData* w) {
   const Rect o = outer_rect(w);
   if (w->border.type & BT_SHADOW) {
     // The shadow darkens what lies under it; the characters stay readable.
@@ -205,13 +212,13 @@ void paint_frame(Window* w) {
   }
 }
 
-void paint_all(Window* w) {
+void paint_all(WindowData* w) {
   paint_frame(w);
   paint_data(w, {0, 0, w->rows - 1, w->cols - 1});
   w->stale = false;
 }
 
-std::size_t stack_index(const Window* w) {
+std::size_t stack_index(const WindowData* w) {
   return static_cast<std::size_t>(std::find(g_stack.begin(), g_stack.end(), w) - g_stack.begin());
 }
 
@@ -228,14 +235,14 @@ void replace_above(std::size_t idx) {
   }
 }
 
-Rect screen_rect_of(const Window* w, Rect r) {
+Rect screen_rect_of(const WindowData* w, Rect r) {
   return {w->where.row + r.top - w->first_row, w->where.col + r.left - w->first_col,
           w->where.row + r.bottom - w->first_row, w->where.col + r.right - w->first_col};
 }
 
 // Brings the screen up to date after the buffer cells in r changed. A window covered by
 // others is drawn with those lifted off and put back over it, so its visible part is right.
-void update(Window* w, Rect r, bool frame_too = false) {
+void update(WindowData* w, Rect r, bool frame_too = false) {
   if (!w->shown) return;
   if (w->delayed) {
     w->stale = true;
@@ -256,40 +263,39 @@ void update(Window* w, Rect r, bool frame_too = false) {
   if (covered) replace_above(idx);
 }
 
-void place_hardware_cursor(const Window* w) {
+void place_hardware_cursor(const WindowData* w) {
   if (!w->shown) return;
   cursor_move(w->where.row + w->cur_row - w->first_row, w->where.col + w->cur_col - w->first_col);
 }
 
-Window* make_window(int rows, int cols, int attr) {
+WindowData* make_window(int rows, int cols, int attr) {
   if (rows <= 0 || cols <= 0) {
     fail(KE_RANGE);
     return nullptr;
   }
-  Window* w = nullptr;
   try {
-    w = new Window;
+    auto w = std::make_unique<WindowData>();
     w->rows = rows;
     w->cols = cols;
     w->attr = static_cast<Attr>(attr);
     w->cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), Cell{' ', w->attr});
-    g_windows.insert(w);
+    WindowData* made = w.get();
+    made->handle = windows().add(std::move(w));
+    return made;
   } catch (const std::bad_alloc&) {
-    delete w;
     fail(KE_NO_MEMORY);
     return nullptr;
   }
-  return w;
 }
 
-Window* need_current() {
+WindowData* need_current() {
   if (!g_current) fail(KE_NOT_WINDOW);
   return g_current;
 }
 
 // Moves a teletype cursor one row down, scrolling the window up when it leaves the last
 // row; returns true when the whole window changed.
-bool tty_newline(Window* w) {
+bool tty_newline(WindowData* w) {
   w->cur_col = 0;
   if (++w->cur_row < w->rows) return false;
   w->cur_row = w->rows - 1;
@@ -302,7 +308,7 @@ bool tty_newline(Window* w) {
 struct Dirty {
   Rect r;
   void add(int row, int col) { r = bounding(r, Rect{row, col, row, col}); }
-  void all(const Window* w) { r = {0, 0, w->rows - 1, w->cols - 1}; }
+  void all(const WindowData* w) { r = {0, 0, w->rows - 1, w->cols - 1}; }
 };
 
 }  // namespace
@@ -312,13 +318,18 @@ Window* win_create(int rows, int cols, int attr) {
     fail(KE_RANGE);
     return nullptr;
   }
-  return make_window(rows, cols, attr);
+  WindowData* w = make_window(rows, cols, attr);
+  return w != nullptr ? w->handle : nullptr;
 }
 
-Window* win_create_large(int rows, int cols, int attr) { return make_window(rows, cols, attr); }
+Window* win_create_large(int rows, int cols, int attr) {
+  WindowData* w = make_window(rows, cols, attr);
+  return w != nullptr ? w->handle : nullptr;
+}
 
-Window* win_display(Window* win, const WhereRecord& where, int view_rows, int view_cols, int first_row,
+Window* win_display(Window* handle, const WhereRecord& where, int view_rows, int view_cols, int first_row,
                     int first_col, const BorderRecord& border) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   if (win->shown) {
     fail(KE_ALREADY_SHOWN);
@@ -352,10 +363,11 @@ Window* win_display(Window* win, const WhereRecord& where, int view_rows, int vi
   paint_all(win);
   g_current = win;
   place_hardware_cursor(win);
-  return win;
+  return handle;
 }
 
-Window* win_remove(Window* win) {
+Window* win_remove(Window* handle) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   if (!win->shown) {
     fail(KE_WRONG_STATE);
@@ -372,30 +384,50 @@ Window* win_remove(Window* win) {
   if (idx > 0)
     replace_above(idx - 1);
   else
-    for (Window* w : g_stack) {
+    for (WindowData* w : g_stack) {
       save_under(w);
       paint_all(w);
     }
-  return win;
+  return handle;
 }
 
-int win_destroy(Window* win) {
+Window* win_grow_rows(Window* handle, int rows) {
+  WindowData* win = resolve(handle);
+  if (!check(win)) return nullptr;
+  if (rows < win->rows) {
+    fail(KE_RANGE);
+    return nullptr;
+  }
+  try {
+    win->cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(win->cols), Cell{' ', win->attr});
+  } catch (const std::bad_alloc&) {
+    fail(KE_NO_MEMORY);
+    return nullptr;
+  }
+  // The view keeps its size: rows below it are out of sight until the view moves there.
+  win->rows = rows;
+  return handle;
+}
+
+int win_destroy(Window* handle) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return KE_NOT_WINDOW;
-  if (win->shown) win_remove(win);
-  g_windows.erase(win);
+  if (win->shown) win_remove(handle);
   if (g_current == win) g_current = nullptr;
-  delete win;
+  windows().remove(handle);
   return 0;
 }
 
-Window* win_select(Window* win) {
+Window* win_select(Window* handle) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   g_current = win;
   place_hardware_cursor(win);
-  return win;
+  return handle;
 }
 
-Window* win_activate(Window* win) {
+Window* win_activate(Window* handle) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   if (!win->shown) {
     fail(KE_WRONG_STATE);
@@ -418,19 +450,20 @@ Window* win_activate(Window* win) {
     paint_all(win);
   }
   place_hardware_cursor(win);
-  return win;
+  return handle;
 }
 
-Window* win_set_option(Window* win, int option, int value) {
+Window* win_set_option(Window* handle, int option, int value) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   switch (option) {
     case WO_DELAYED_DISPLAY:
       win->delayed = value != 0;
       if (!win->delayed && win->stale) update(win, {});
-      return win;
+      return handle;
     case WO_CURSOR_FOLLOWS:
       win->cursor_follows = value != 0;
-      return win;
+      return handle;
     default:
       fail(KE_NO_OPTION);
       return nullptr;
@@ -438,7 +471,7 @@ Window* win_set_option(Window* win, int option, int value) {
 }
 
 Window* win_cursor_move(int row, int col) {
-  Window* w = need_current();
+  WindowData* w = need_current();
   if (!w) return nullptr;
   if (row < 0 || row >= w->rows || col < 0 || col >= w->cols) {
     fail(KE_RANGE);
@@ -447,11 +480,11 @@ Window* win_cursor_move(int row, int col) {
   w->cur_row = row;
   w->cur_col = col;
   place_hardware_cursor(w);
-  return w;
+  return w->handle;
 }
 
 int win_put_text(int row, int col, int count, const char* text, int fg, int bg, int options) {
-  Window* w = need_current();
+  WindowData* w = need_current();
   if (!w) return 0;
   if (!text) {
     fail(KE_BAD_ARGUMENT);
@@ -492,7 +525,7 @@ int win_put_text(int row, int col, int count, const char* text, int fg, int bg, 
 }
 
 int win_printf(const char* format, ...) {
-  Window* w = need_current();
+  WindowData* w = need_current();
   if (!w || !format) return -1;
   char buffer[1024];
   va_list args;
@@ -501,11 +534,12 @@ int win_printf(const char* format, ...) {
   va_end(args);
   if (n < 0) return -1;
   const int len = std::min(n, static_cast<int>(sizeof buffer) - 1);
-  if (len > 0) win_write_tty(w, buffer, len, -1, -1, 0);
+  if (len > 0) win_write_tty(w->handle, buffer, len, -1, -1, 0);
   return len;
 }
 
-void win_write_tty(Window* win, const char* text, int count, int fg, int bg, int /*options*/) {
+void win_write_tty(Window* handle, const char* text, int count, int fg, int bg, int /*options*/) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return;
   if (!text) {
     fail(KE_BAD_ARGUMENT);
@@ -541,7 +575,7 @@ void win_write_tty(Window* win, const char* text, int count, int fg, int bg, int
 }
 
 void win_write_wrapped(int count, const char* text, int fg, int bg, int /*options*/) {
-  Window* w = need_current();
+  WindowData* w = need_current();
   if (!w) return;
   if (!text) {
     fail(KE_BAD_ARGUMENT);
@@ -605,7 +639,7 @@ void win_write_wrapped(int count, const char* text, int fg, int bg, int /*option
 }
 
 int win_read_line(char* buffer, int size, int* scan_out) {
-  Window* w = need_current();
+  WindowData* w = need_current();
   if (!w) return 0;
   if (!buffer || size < 1) {
     fail(KE_BAD_ARGUMENT);
@@ -658,7 +692,8 @@ int win_read_line(char* buffer, int size, int* scan_out) {
   }
 }
 
-Window* win_attr_fill(Window* win, int top, int left, int bottom, int right, int fg, int bg, int /*options*/) {
+Window* win_attr_fill(Window* handle, int top, int left, int bottom, int right, int fg, int bg, int /*options*/) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   if (top < 0 || left < 0 || bottom >= win->rows || right >= win->cols || top > bottom || left > right) {
     fail(KE_RANGE);
@@ -670,11 +705,12 @@ Window* win_attr_fill(Window* win, int top, int left, int bottom, int right, int
       cell.attr = compose(fg, bg, cell.attr);
     }
   update(win, {top, left, bottom, right});
-  return win;
+  return handle;
 }
 
-Window* win_put_cells(Window* win, int top, int left, int bottom, int right, const void* data, int fg, int bg,
+Window* win_put_cells(Window* handle, int top, int left, int bottom, int right, const void* data, int fg, int bg,
                       int options) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   if (!data) {
     fail(KE_BAD_ARGUMENT);
@@ -692,10 +728,11 @@ Window* win_put_cells(Window* win, int top, int left, int bottom, int right, con
     for (int c = left; c <= right; ++c, ++i)
       win->at(r, c) = pairs ? Cell{bytes[2 * i], bytes[2 * i + 1]} : Cell{bytes[i], a};
   update(win, {top, left, bottom, right});
-  return win;
+  return handle;
 }
 
-Window* win_add_arrows(Window* win, int rows, int cols, int attr, int which) {
+Window* win_add_arrows(Window* handle, int rows, int cols, int attr, int which) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   if (which != ARROWS_LEFT_RIGHT && which != ARROWS_UP_DOWN) {
     fail(KE_BAD_ARGUMENT);
@@ -707,27 +744,46 @@ Window* win_add_arrows(Window* win, int rows, int cols, int attr, int which) {
   win->arrow_rows = rows;
   win->arrow_cols = cols;
   update(win, {}, true);
-  return win;
+  return handle;
 }
 
-Window* current_window() { return g_current; }
-bool win_valid(const Window* win) { return win && g_windows.count(win) != 0; }
-bool win_shown(const Window* win) { return win_valid(win) && win->shown; }
-int win_rows(const Window* win) { return win_valid(win) ? win->rows : 0; }
-int win_cols(const Window* win) { return win_valid(win) ? win->cols : 0; }
-Attr win_attr(const Window* win) { return win_valid(win) ? win->attr : Attr{0}; }
+Window* current_window() { return g_current != nullptr ? g_current->handle : nullptr; }
+bool win_valid(const Window* handle) { return resolve(handle) != nullptr; }
 
-const char* win_top_title(const Window* win) {
-  if (!win_shown(win) || !win->has_top_title) return "";
+bool win_shown(const Window* handle) {
+  const WindowData* win = resolve(handle);
+  return win != nullptr && win->shown;
+}
+
+int win_rows(const Window* handle) {
+  const WindowData* win = resolve(handle);
+  return win != nullptr ? win->rows : 0;
+}
+
+int win_cols(const Window* handle) {
+  const WindowData* win = resolve(handle);
+  return win != nullptr ? win->cols : 0;
+}
+
+Attr win_attr(const Window* handle) {
+  const WindowData* win = resolve(handle);
+  return win != nullptr ? win->attr : Attr{0};
+}
+
+const char* win_top_title(const Window* handle) {
+  const WindowData* win = resolve(handle);
+  if (win == nullptr || !win->shown || !win->has_top_title) return "";
   return win->top_title.c_str();
 }
 
-Cell win_cell(const Window* win, int row, int col) {
-  if (!win_valid(win) || row < 0 || row >= win->rows || col < 0 || col >= win->cols) return Cell{};
+Cell win_cell(const Window* handle, int row, int col) {
+  const WindowData* win = resolve(handle);
+  if (win == nullptr || row < 0 || row >= win->rows || col < 0 || col >= win->cols) return Cell{};
   return win->cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(win->cols) + static_cast<std::size_t>(col)];
 }
 
-void win_set_cell(Window* win, int row, int col, Cell cell) {
+void win_set_cell(Window* handle, int row, int col, Cell cell) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return;
   if (row < 0 || row >= win->rows || col < 0 || col >= win->cols) {
     fail(KE_RANGE);
@@ -737,14 +793,16 @@ void win_set_cell(Window* win, int row, int col, Cell cell) {
   update(win, {row, col, row, col});
 }
 
-void win_cursor(const Window* win, int* row, int* col) {
-  if (!win_valid(win)) return;
+void win_cursor(const Window* handle, int* row, int* col) {
+  const WindowData* win = resolve(handle);
+  if (win == nullptr) return;
   if (row) *row = win->cur_row;
   if (col) *col = win->cur_col;
 }
 
-void win_view(const Window* win, int* view_rows, int* view_cols, int* first_row, int* first_col) {
-  if (!win_valid(win)) return;
+void win_view(const Window* handle, int* view_rows, int* view_cols, int* first_row, int* first_col) {
+  const WindowData* win = resolve(handle);
+  if (win == nullptr) return;
   const bool shown = win->shown;
   if (view_rows) *view_rows = shown ? win->view_rows : win->rows;
   if (view_cols) *view_cols = shown ? win->view_cols : win->cols;
@@ -752,7 +810,8 @@ void win_view(const Window* win, int* view_rows, int* view_cols, int* first_row,
   if (first_col) *first_col = shown ? win->first_col : 0;
 }
 
-Window* win_scroll_view(Window* win, int first_row, int first_col) {
+Window* win_scroll_view(Window* handle, int first_row, int first_col) {
+  WindowData* win = resolve(handle);
   if (!check(win)) return nullptr;
   if (!win->shown) {
     fail(KE_WRONG_STATE);
@@ -762,11 +821,12 @@ Window* win_scroll_view(Window* win, int first_row, int first_col) {
   win->first_col = std::clamp(first_col, 0, win->cols - win->view_cols);
   update(win, {0, 0, win->rows - 1, win->cols - 1});
   if (win == g_current) place_hardware_cursor(win);
-  return win;
+  return handle;
 }
 
-void win_refresh(Window* win) {
-  if (!win_valid(win) || !win->shown) return;
+void win_refresh(Window* handle) {
+  WindowData* win = resolve(handle);
+  if (win == nullptr || !win->shown) return;
   const bool delayed = win->delayed;
   win->delayed = false;
   update(win, {}, true);
@@ -774,7 +834,7 @@ void win_refresh(Window* win) {
 }
 
 void screen_redraw(int /*device*/, int page) {
-  for (Window* w : g_stack)
+  for (WindowData* w : g_stack)
     if (w->where.page == page) paint_all(w);
   // Not presented here: the screen usually goes on changing before the next key wait,
   // and the backend is only ever shown the finished screen (key_read presents it).

@@ -67,6 +67,10 @@ Window* win_display(Window* win, const WhereRecord& where, int view_rows, int vi
 // Takes a shown window off the screen and restores what it covered; windows above it
 // stay where they are, over what it had covered. Contents are kept. Code 9 when hidden.
 Window* win_remove(Window* win);
+// Makes the window rows tall in place (never shorter): its cells, view, place in the
+// stack and the windows above it stay as they are; the new rows are blank in the window
+// colour. Code 2 for fewer rows than it has, 1 without memory (the window unchanged).
+Window* win_grow_rows(Window* win, int rows);
 // Removes the window if shown and frees it: 0, or 4 for a bad handle.
 int win_destroy(Window* win);
 // Makes it the current window; a shown window also gets the hardware cursor.

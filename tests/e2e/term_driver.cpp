@@ -4,7 +4,8 @@
 // --outbound keeps rows 0-23 on a 24-row terminal (as the outbound list does).
 // --hold-file creates PATH at the start and removes it on the way out, as the program does
 // with a temporary save file.
-// Keys: q ends with status 0; b switches Ctrl-Break checking off and on again; c shows and
+// Keys: q ends with status 0; b switches Ctrl-Break checking off and on again; l makes Ctrl-L
+// a key (a ScopedCtrlLKey) and a redraw request again; c shows and
 // hides a block cursor in the keys window (row 2, column 5); r scatters
 // random blocks of text and colours over the screen and, with --dump, writes the screen it
 // meant to show (a count, 25 rows of UTF-8 text, 25 rows of attribute bytes in hex); g draws
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #ifdef ZANT_DRIVER_HEAP
@@ -104,8 +106,7 @@ int main(int argc, char** argv) {
   }
   if (hold_file != nullptr) {
     if (FILE* f = std::fopen(hold_file, "w")) std::fclose(f);
-    const std::string path = hold_file;
-    zant::add_exit_hook([path] { ::unlink(path.c_str()); });
+    zant::register_exit_unlink(hold_file);
   }
   if (pid_file != nullptr) {
     if (FILE* f = std::fopen(pid_file, "w")) {
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   int count = 0;
   bool breaking = true;
   bool cursor_shown = false;
+  std::optional<zant::ScopedCtrlLKey> ctrl_l_key;
   for (;;) {
     zant::win_select(keys_win);
     if (cursor_shown) {
@@ -193,6 +195,10 @@ int main(int argc, char** argv) {
     }
 #endif
     if (ch == 'c') cursor_shown = !cursor_shown;
+    if (ch == 'l') {
+      if (ctrl_l_key) ctrl_l_key.reset();
+      else ctrl_l_key.emplace();
+    }
     if (ch == 'b') {
       breaking = !breaking;
       zant::break_check_set(1, breaking ? 1 : 0);

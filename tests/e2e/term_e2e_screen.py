@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """80x25: the whole screen with its glyphs and colours, and every key the program uses
-arriving as its (character, scan code) pair.   term_e2e_screen.py PROGRAM"""
+arriving as its (character, scan code) pair; Ctrl-L redraws the screen unless the program
+takes it as a key.   term_e2e_screen.py PROGRAM"""
 
 import sys
 
@@ -13,7 +14,7 @@ KEYS = [
     ("Home", "0/71"), ("End", "0/79"), ("PPage", "0/73"), ("NPage", "0/81"),
     ("IC", "0/82"), ("DC", "0/83"), ("C-Left", "0/115"), ("C-Right", "0/116"),
     ("C-Home", "0/119"), ("C-End", "0/117"), ("BTab", "0/15"), ("Tab", "9/15"),
-    ("Enter", "13/28"), ("BSpace", "8/14"), ("C-h", "8/14"), ("C-l", "12/38"),
+    ("Enter", "13/28"), ("BSpace", "8/14"), ("C-h", "8/14"),
     ("KPEnter", "13/224"), ("KP-", "45/74"), ("KP+", "43/78"),
     ("M-x", "0/45"), ("M-1", "0/59"), ("M-0", "0/68"), ("Escape", "27/1"),
     ("C-s", "19/31"), ("C-q", "17/16"), ("a", "97/30"), ("Z", "90/44"),
@@ -54,6 +55,24 @@ def test(args):
             screen = t.screen()
             expect("last key %s " % expected in screen,
                    "key %s: expected %s, the screen shows:\n%s" % (key, expected, screen))
+        # Ctrl-L draws the whole screen again (here over what another program wrote on the
+        # terminal) and is no key ...
+        read = len(KEYS)
+        with open(t.fmt("pane_tty"), "w") as tty:
+            tty.write("\x1b[3;1HMessage from root: the system is going down\r\n")
+        t.wait_text("Message from root")
+        t.keys("C-l")
+        t.wait_for(lambda s: "Message from root" not in s, "the redrawn screen")
+        expect(t.lines()[2] == "\u2592" * 80, "row 2 after the redraw: %r" % t.lines()[2])
+        expect("keys read %d " % read in t.screen(), "Ctrl-L was delivered as a key")
+        # ... unless the screen takes it as one
+        t.keys("l")
+        t.wait_text("keys read %d " % (read + 1))
+        t.keys("C-l")
+        t.wait_text("keys read %d " % (read + 2))
+        expect("last key 12/38 " in t.screen(), "Ctrl-L is not the key 12/38:\n" + t.screen())
+        t.keys("l")
+        t.wait_text("keys read %d " % (read + 3))
         # the cursor shows where the program puts it, and hides again
         t.keys("c")
         t.wait_fmt("cursor_flag", "1")

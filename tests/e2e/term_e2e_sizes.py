@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Terminal sizes: 80x24 keeps rows 1-24 (or rows 0-23 for the outbound list), a larger
-terminal shows the screen centred, a smaller one a notice until it grows again.
+terminal shows the screen centred, a smaller one a notice until it grows again (keys typed
+meanwhile are dropped).
    term_e2e_sizes.py PROGRAM CASE      CASE: 80x24, 80x24-outbound, resize"""
 
 import sys
@@ -37,7 +38,8 @@ def test(args):
         elif case == "resize":
             t.resize(60, 20)
             t.wait_shown("zant needs a terminal of at least 80x24 (this one is 60x20)")
-            t.keys("a")  # keys are still read while the notice shows
+            # a key typed while the notice hides the screen is dropped, not acted on unseen
+            t.keys("a")
             # narrower than the notice: a shorter one, still on one line
             t.resize(30, 10)
             shown = [l for l in t.wait_shown("zant needs 80x24, not 30x10") if l.strip()]
@@ -47,7 +49,9 @@ def test(args):
             expect(lines[3].rstrip() == " " * 10 + "TITLE ROW 0", "not centred: %r" % lines[3])
             expect(lines[4].rstrip() == " " * 10 + SHADE_ROW, "not centred: %r" % lines[4])
             expect(lines[27].startswith(" " * 10 + "STATUS ROW 24"), "not centred: %r" % lines[27])
-            expect("last key 97/30" in t.screen(), "the key read during the notice is lost")
+            expect("last key none" in t.screen(), "a key typed during the notice was acted on")
+            t.keys("x")  # and keys count again once the screen shows
+            t.wait_text("last key 120/45 ")
             t.resize(80, 25)
             t.wait_for(lambda s: s.split("\n")[0].startswith("TITLE ROW 0"), "the screen at 80x25")
             lines = t.shown_lines()

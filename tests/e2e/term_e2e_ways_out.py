@@ -2,8 +2,8 @@
 """Every way out gives the terminal back: the main screen and the prompt return, the cursor
 shows and the terminal modes are as they were; a file held for the moment is removed.
    term_e2e_ways_out.py PROGRAM WAY
-WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE (a signal from
-outside), diagnostic and heap-diagnostic (a fatal diagnostic, and a failed checked
+WAY: quit, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGSEGV, SIGBUS, SIGABRT,
+SIGFPE (a signal from outside; the program ends by it), diagnostic and heap-diagnostic (a fatal diagnostic, and a failed checked
 allocation: the line comes out on the user's screen, after the terminal is given back), ctrl-c (Ctrl-Break), ctrl-c-off (Ctrl-C with break checking off is
 a key), ctrl-z and SIGTSTP (suspend, then fg)."""
 
@@ -14,7 +14,8 @@ import sys
 
 from tmux_harness import REPORT, Tmux, expect, expect_restored, main, read_pid, start_program
 
-SIGNAL_STATUS = {"SIGTERM": [143], "SIGHUP": [129], "SIGINT": [130],
+SIGNAL_STATUS = {"SIGTERM": [143], "SIGHUP": [129], "SIGINT": [130], "SIGQUIT": [131],
+                 "SIGUSR1": [138], "SIGALRM": [142],
                  # the default action dumps core (128 + the signal); a sanitizer build
                  # reports SIGSEGV, SIGBUS and SIGFPE and exits 1
                  "SIGSEGV": [139, 1], "SIGBUS": [135, 1], "SIGABRT": [134, 1], "SIGFPE": [136, 1]}
@@ -28,7 +29,7 @@ def test(args):
         t.run("ulimit -c 0")
         hold = os.path.join(t.tmpdir, "held")
         pid_file = start_program(t, program, ["--hold-file", hold], env={"TERM": "tmux-256color"},
-                                 report=way not in ("ctrl-z", "SIGTSTP"))
+                                 report=way not in ("ctrl-z", "SIGTSTP", "SIGINT"))
         t.wait_text("last key none")
         t.wait_fmt("alternate_on", "1")
         expect(os.path.exists(hold), "the driver holds no file")
@@ -37,6 +38,10 @@ def test(args):
             expect_restored(t, 0)
         elif way in SIGNAL_STATUS:
             os.kill(read_pid(pid_file), getattr(signal, way))
+            if way == "SIGINT":
+                # bash drops the rest of a command line whose program ended by SIGINT
+                t.wait_fmt("alternate_on", "0")
+                t.run(REPORT)
             t.wait_for(lambda s: re.search(r"exit=\d+ stty=", s), "the exit status")
             status = next((st for st in SIGNAL_STATUS[way] if "exit=%d " % st in t.screen()), None)
             expect(status is not None, "wrong exit status:\n" + t.screen())

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The real zant in a terminal: its main screen at 80x25 and 80x24, and the terminal given
-back after SIGTERM and SIGHUP.   term_e2e_zant.py ZANT DEMO_DIR CASE
-CASE: 80x25, 80x24, SIGTERM, SIGHUP, no-color (NO_COLOR), xterm-8 (TERM=xterm, 8 colours).
+back after every signal that ends it.   term_e2e_zant.py ZANT DEMO_DIR CASE
+CASE: 80x25, 80x24, no-color (NO_COLOR), xterm-8 (TERM=xterm, 8 colours), or the name of a
+signal sent from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+SIGPIPE): zant ends by that signal with the terminal given back.
 zant runs on a scratch copy of DEMO_DIR."""
 
 import os
@@ -20,10 +22,14 @@ def test(args):
     zant, demo, case = args[0], args[1], args[2]
     rows = 24 if case == "80x24" else 25
     with Tmux(80, rows) as t:
+        t.run("ulimit -c 0")
         work = os.path.join(t.tmpdir, "node")
         shutil.copytree(demo, work)
         env = {"no-color": "TERM=tmux-256color NO_COLOR=1", "xterm-8": "TERM=xterm"}.get(case, "TERM=tmux-256color")
-        t.run("cd %s && s=$(stty -g); env %s %s; %s" % (work, env, zant, REPORT))
+        # bash drops the rest of a command line whose program ended by SIGINT, as after
+        # a Ctrl-C typed at the shell: the report is typed afterwards.
+        later = case == "SIGINT"
+        t.run("cd %s && s=$(stty -g); env %s %s%s" % (work, env, zant, "" if later else "; " + REPORT))
         t.wait_text(MENU_ITEM)
         t.wait_fmt("alternate_on", "1")
         lines = t.lines()
@@ -43,8 +49,11 @@ def test(args):
             expect(cells[24][col][1] == title, "status line: %r" % cells[24][col][1])
             expect(cells[bar][col][1] != cells[bar + 1][col][1],
                    "the menu bar looks like the other items: %r" % cells[bar][col][1])
-        if case in ("SIGTERM", "SIGHUP"):
+        if case.startswith("SIG"):
             os.kill(shell_child_pid(t), getattr(signal, case))
+            if later:
+                t.wait_fmt("alternate_on", "0")
+                t.run(REPORT)
             expect_restored(t, 128 + getattr(signal, case))
         else:
             os.kill(shell_child_pid(t), signal.SIGTERM)

@@ -614,6 +614,64 @@ TEST_F(MenuTest, MenuGrowsForRowsBelowItsLast) {
   EXPECT_EQ(row_text(physical_screen(), 4, 2, 6), "Row 59");
 }
 
+// The outbound list adds its lines while a message window may lie over it: the menu
+// grows where it is, under that window, which keeps its text.
+TEST_F(MenuTest, MenuGrownUnderAnotherWindowStaysUnderIt) {
+  Menu* m = make(2, 12);
+  menu_item_set(m, 0, 0, 0, "Row 0");
+  menu_item_set(m, 1, 0, 0, "Row 1");
+  show(m, 2, 2, 2, 12);
+  Window* cover = win_create(1, 6, 0x4F);
+  win_display(cover, WhereRecord{1, 0, 3, 5}, 1, 6, 0, 0, BorderRecord{});
+  win_put_text(0, 0, 0, "Notice", -1, -1, 0);
+  for (int i = 2; i < 40; ++i) ASSERT_EQ(menu_item_set(m, i, 0, 0, ("Row " + std::to_string(i)).c_str()), m);
+  menu_item_set(m, 1, 0, 0, "Row one");  // a change under the window shows only beside it
+  const ScreenImage& s = physical_screen();
+  EXPECT_EQ(row_text(s, 2, 2, 12), "Row 0       ");
+  EXPECT_EQ(row_text(s, 3, 2, 12), "RowNotice   ");
+  EXPECT_EQ(row_attrs(s, 3, 5, 6), "4F4F4F4F4F4F");
+  EXPECT_EQ(current_window(), cover);
+  win_activate(menu_window(m));  // the menu's window is still the one below
+  EXPECT_EQ(row_text(s, 3, 2, 12), "Row one     ");
+  win_activate(cover);
+  win_destroy(cover);
+  EXPECT_EQ(row_text(s, 3, 2, 12), "Row one     ");
+  EXPECT_EQ(row_text(s, 4, 2, 6), "......");
+}
+
+// A hub's outbound holds more files than a 16-bit row number counts.
+TEST_F(MenuTest, MenuHoldsMoreThan65535Rows) {
+  constexpr int ROWS = 100000;
+  Menu* m = make(1, 20);
+  for (int i = 0; i < ROWS; ++i) ASSERT_EQ(menu_item_set(m, i, 0, 0, ("Line " + std::to_string(i)).c_str()), m);
+  EXPECT_EQ(menu_item_count(m), ROWS);
+  show(m, 2, 2, 18, 20);
+  ReadResult r = read(m, "<end><up><ret>", MR_START_AT | MR_KEEP_HIGHLIGHT);
+  EXPECT_EQ(r.row, ROWS - 2);
+  EXPECT_EQ(row_text(physical_screen(), 19, 2, 10), "Line 99999");
+  EXPECT_EQ(row_text(physical_screen(), 18, 2, 10), "Line 99998");
+  r = read(m, "<pgup><ret>", MR_RESUME);
+  EXPECT_EQ(r.row, ROWS - 2 - 18);
+}
+
+TEST_F(MenuTest, StaleHandleFailsWithItsCode) {
+  Menu* old = menu_create(3, 10, 0x17, 0x70, 0x1F, 0x17);
+  ASSERT_EQ(menu_destroy(old), 0);
+  // Made after the destroy: it may take the old one's place, never its handle.
+  Menu* now = make(3, 10);
+  menu_add_item(now, 0, 0, 0, "Item", "i", MA_END_READ);
+  EXPECT_NE(now, old);
+  EXPECT_FALSE(menu_valid(old));
+  EXPECT_EQ(menu_destroy(old), KE_NOT_MENU);
+  EXPECT_EQ(menu_add_item(old, 0, 0, 0, "Item", "i", MA_END_READ), nullptr);
+  EXPECT_EQ(kit_error(), KE_NOT_MENU);
+  EXPECT_EQ(read(old, "").code, KE_NOT_MENU);
+  EXPECT_EQ(paint_menu_item(old, menu_item_at(now, 0, 0), 1), nullptr);
+  EXPECT_EQ(kit_error(), KE_NOT_MENU);
+  EXPECT_TRUE(menu_valid(now));
+  EXPECT_EQ(menu_item_count(now), 1);
+}
+
 }  // namespace
 }  // namespace zant
 

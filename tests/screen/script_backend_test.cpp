@@ -55,6 +55,28 @@ TEST_F(ScriptBackendTest, GivesKeysInOrderThenRunsOut) {
   EXPECT_TRUE(backend->has_color());
 }
 
+TEST_F(ScriptBackendTest, CtrlLIsARedrawRequestUnlessAScreenTakesItAsAKey) {
+  std::string error;
+  auto backend = ScriptBackend::from_text("<c-l>a<c-l>b<c-l>", &error);
+  ASSERT_TRUE(backend) << error;
+  KeyEvent key;
+  ASSERT_TRUE(backend->next_key(key));
+  EXPECT_EQ(key, (KeyEvent{'a', 30}));
+  EXPECT_EQ(backend->redraws(), 1);
+  {
+    ScopedCtrlLKey ctrl_l;
+    EXPECT_TRUE(ctrl_l_is_key());
+    ASSERT_TRUE(backend->next_key(key));
+    EXPECT_EQ(key, keys::CTRL_L);
+    ASSERT_TRUE(backend->next_key(key));
+    EXPECT_EQ(key, (KeyEvent{'b', 48}));
+  }
+  EXPECT_FALSE(ctrl_l_is_key());
+  // The last Ctrl-L is a redraw; then the script has run out.
+  EXPECT_FALSE(backend->next_key(key));
+  EXPECT_EQ(backend->redraws(), 2);
+}
+
 TEST_F(ScriptBackendTest, BadScriptIsRefused) {
   std::string error;
   EXPECT_FALSE(ScriptBackend::from_text("<nokey>", &error));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,46 @@ TEST_F(WindowTest, TitleTakesTitleColourAndFrameItsOwn) {
   b.top_title_attr = 0x4F;
   show(1, 4, 0x07, 1, 1, b);
   EXPECT_EQ(row_attrs(scr(), 0, 0, 6), "1F1F4F4F1F1F");
+}
+
+TEST_F(WindowTest, StaleHandleFailsWithItsCode) {
+  Window* old = win_create(2, 4, 0x17);
+  ASSERT_EQ(win_destroy(old), 0);
+  // Made after the destroy, in what may be the old one's place: a handle of its own.
+  Window* now = win_create(2, 4, 0x17);
+  EXPECT_NE(now, old);
+  EXPECT_FALSE(win_valid(old));
+  EXPECT_EQ(win_destroy(old), KE_NOT_WINDOW);
+  kit_set_error(0);
+  EXPECT_EQ(win_display(old, WhereRecord{1, 0, 1, 1}, 0, 0, 0, 0, box(1)), nullptr);
+  EXPECT_EQ(kit_error(), KE_NOT_WINDOW);
+  EXPECT_EQ(win_select(old), nullptr);
+  EXPECT_EQ(win_rows(old), 0);
+  EXPECT_TRUE(win_valid(now));
+  EXPECT_FALSE(win_shown(now));
+  EXPECT_EQ(win_destroy(now), 0);
+  EXPECT_FALSE(win_valid(reinterpret_cast<Window*>(std::uintptr_t{12345})));  // a made-up handle
+}
+
+TEST_F(WindowTest, GrowRowsKeepsTheWindowInItsPlace) {
+  Window* low = show(2, 4, 0x17, 1, 1, box(1));
+  win_select(low);
+  win_put_text(0, 0, 0, "abcdefgh", -1, -1, 0);
+  Window* high = show(1, 2, 0x4F, 2, 2, box(0));
+  ASSERT_EQ(win_grow_rows(low, 50), low);
+  EXPECT_EQ(win_rows(low), 50);
+  EXPECT_EQ(win_cell(low, 1, 3).ch, 'h');
+  EXPECT_EQ(win_cell(low, 49, 0), (Cell{' ', 0x17}));
+  EXPECT_EQ(current_window(), high);
+  int view_rows = 0;
+  win_view(low, &view_rows, nullptr, nullptr, nullptr);
+  EXPECT_EQ(view_rows, 2);
+  win_select(low);
+  win_put_text(2, 0, 0, "new", -1, -1, 0);
+  EXPECT_EQ(row_text(scr(), 1, 1, 4), "abcd");
+  EXPECT_EQ(row_text(scr(), 2, 1, 4), "e  h");  // the window above still covers it
+  EXPECT_EQ(win_grow_rows(low, 10), nullptr);
+  EXPECT_EQ(kit_error(), KE_RANGE);
 }
 
 TEST_F(WindowTest, TopTitleIsTheOneTheWindowIsShownWith) {
