@@ -125,8 +125,12 @@ void event_screen() {
       win_cursor_move(current_row, 0);
       std::string& slot = event_slots[static_cast<std::size_t>(current_row)];
       KeyEvent key;
-      result = field_edit(win, slot.c_str(), edited.data(), static_cast<int>(edited.size()),
-                          event_field(current_row), &key);
+      {
+        // In the field Ctrl-L blanks the rest of the row instead of redrawing the terminal.
+        const ScopedCtrlLKey ctrl_l_is_a_key;
+        result = field_edit(win, slot.c_str(), edited.data(), static_cast<int>(edited.size()),
+                            event_field(current_row), &key);
+      }
       // An edit that failed returns nothing; the slot keeps its text.
       if (result == 0 || result == FE_ABORTED) slot.assign(edited.data());
       win_select(win);
