@@ -3,10 +3,10 @@
 // line, the value after one blank. The reader fills keyword_table and the list stores;
 // the writer produces the whole file from the marked rows alone.
 //
-// This code never draws. What the operator must be told (the list limits, "bad file") goes
-// to a notice hook the program installs (the message window). The reader runs before the
-// screen exists, so its messages are queued and shown later, in file order, by
-// show_pending_config_notices.
+// This code never draws or prints. What the operator must be told (the list limits, a
+// file that cannot be read, "bad file") goes to a notice hook the program installs (the
+// message window). The reader runs before the screen exists, so its messages are queued
+// and shown later, in file order, by show_pending_config_notices.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -18,8 +18,11 @@ namespace zant {
 // The default configuration file, in the current directory.
 inline constexpr const char* DEFAULT_CONFIG_FILE_NAME = "binkley.cfg";
 
-// Pieces of a line the reader takes at once, newline included (a line buffer of 255).
-inline constexpr std::size_t CONFIG_LINE_PIECE = 254;
+// The reader's notice for a file it cannot read (missing, unreadable, not a regular file).
+inline constexpr const char* CONFIG_NOT_FOUND = "could not find config file";
+
+// A UTF-8 byte order mark, which some editors put at the start of a file.
+inline constexpr const char* UTF8_BOM = "\xEF\xBB\xBF";
 
 // Heap diagnostics of the reader.
 inline constexpr const char* R_W_CFG = "r_w_cfg";
@@ -46,9 +49,11 @@ void give_config_notice(const char* text);
 // name in another letter case (BINKLEY.CFG copied from DOS), that file is the one.
 std::string resolve_config_file_name(const std::string& name, bool is_default);
 
-// Reads the file into a freshly built table. When it cannot be read, prints
-// "could not find config file" and a newline on standard output, leaves the table as it
-// is and returns false.
+// Reads the file into a freshly built table (whatever an earlier read left is gone),
+// line by line through the disk seam; a line ends at CR LF, LF or a lone CR and is read
+// whole up to TEXT_LINE_MAX characters. When the file cannot be read (or is not a regular
+// file) the table stays empty, CONFIG_NOT_FOUND is queued as a notice and the result is
+// false; start-up also prints it.
 bool read_config(const std::string& file_name);
 // The name the last read_config was given (found or not): the file a save writes.
 const std::string& config_file_path();

@@ -133,8 +133,8 @@ int list_last_index(int row);
 // empty list, the value is released and the mark cleared.
 void sync_list_count(int row, const char* module, int line);
 
-// Back to the table as built: every value and list entry released, no marks. The
-// program never calls it (the table lives for the whole run); tests and the fuzzer do.
+// Back to the table as built: every value and list entry released, no marks. Each
+// read_config starts with it.
 void reset_keyword_table();
 
 }  // namespace zant

@@ -1,16 +1,15 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
-#include "base/heap.h"
-#include "config/config_file.h"
 #include "base/disk.h"
-#include "config/keywords.h"
+#include "base/heap.h"
+#include "base/line_reader.h"
 #include "base/text.h"
+#include "config/config_file.h"
+#include "config/keywords.h"
 
 namespace zant {
 namespace {
@@ -51,14 +50,15 @@ bool keyword_matches(std::string_view line, const keyword_entry& row) {
   return true;
 }
 
-// One piece of the file as the reader sees it. The string stops at a NUL byte, as a C
-// line buffer would.
-void read_config_line(const std::string& piece) {
-  const std::string_view line(piece.c_str());
+// One line of the file, without its line end. Its text stops at a NUL byte, as a C line
+// buffer would; had_ending tells whether a line end followed it (the last line of a file
+// may have none).
+void read_config_line(const std::string& text, bool had_ending) {
+  const std::string_view line(text.c_str());
   // Comments, blank lines and anything else that does not begin with a letter.
   if (line.empty() || !is_letter(line[0])) return;
-  // Newline included: "Ab" and a newline is still a line.
-  if (line.size() < 3) return;
+  // Counted with its line end, as the line buffer held it: "Ab" and a newline is still a line.
+  if (line.size() + (had_ending && line.size() == text.size() ? 1 : 0) < 3) return;
   for (int row = 0; row < KEYWORD_COUNT; ++row) {
     keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
     if (!keyword_matches(line, entry)) continue;
@@ -89,17 +89,6 @@ void mark_special_rows() {
     set_mark(ROW_MULTITASKING);
 }
 
-bool read_whole_file(const std::string& file_name, std::string* contents) {
-  std::FILE* file = std::fopen(file_name.c_str(), "rb");
-  if (!file) return false;
-  char buffer[8192];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
-}
-
 }  // namespace
 
 void set_config_notice(ConfigNotice notice) { notice_hook() = std::move(notice); }
@@ -126,8 +115,8 @@ void give_config_notice(const char* text) {
 
 std::string resolve_config_file_name(const std::string& name, bool is_default) {
   if (!is_default || name.empty()) return name;
-  struct ::stat st{};
-  if (::lstat(name.c_str(), &st) == 0) return name;
+  DiskFileStatus status;
+  if (program_disk().lstat(name, &status) != 0 || status.exists) return name;
   namespace fs = std::filesystem;
   const fs::path path(name);
   const std::string found = name_in_any_case(path.parent_path().string(), path.filename().string());
@@ -182,28 +171,36 @@ const std::string& config_file_path() { return last_file_name(); }
 
 bool read_config(const std::string& file_name) {
   last_file_name() = file_name;
-  std::string contents;
-  if (!read_whole_file(file_name, &contents)) {
-    std::fputs("could not find config file\n", stdout);
-    std::fflush(stdout);
+  // Whatever an earlier read left, this one starts from the table as built.
+  reset_keyword_table();
+  DiskInterface& disk = program_disk();
+  int fd = -1;
+  // A FIFO, a device or a directory is refused by the open itself, before anything is
+  // read from it, so none of them can hang the start or fill the memory.
+  if (disk.open_read(file_name, &fd) != 0) {
+    pending().emplace_back(CONFIG_NOT_FOUND);
     return false;
   }
-  // Text mode: a CR LF pair is one newline, before the piece is counted, so a CR can never
-  // be left at the end of one piece with its LF starting the next.
-  std::string piece;
-  std::size_t pos = 0;
-  while (pos < contents.size()) {
-    piece.clear();
-    while (pos < contents.size() && piece.size() < CONFIG_LINE_PIECE) {
-      char c = contents[pos++];
-      if (c == '\r' && pos < contents.size() && contents[pos] == '\n') {
-        c = '\n';
-        ++pos;
-      }
-      piece.push_back(c);
-      if (c == '\n') break;
-    }
-    read_config_line(piece);
+  // Line by line: memory stays the same however large the file. A line is read whole up
+  // to TEXT_LINE_MAX characters (every line the program writes fits); the rest of a
+  // longer one is skipped, never read as a line of its own that could set a keyword.
+  LineReader reader(disk, fd);
+  TextLine line;
+  bool first = true;
+  while (reader.next(&line)) {
+    // A byte order mark put there by an editor would hide the first keyword.
+    if (first && line.text.rfind(UTF8_BOM, 0) == 0) line.text.erase(0, std::strlen(UTF8_BOM));
+    first = false;
+    read_config_line(line.text, !line.ending.empty());
+  }
+  const int error = reader.error();
+  (void)disk.close(fd);  // read only: nothing can be lost
+  if (error != 0) {
+    // Half a file is no configuration to go on with (nor to save over the whole one).
+    reset_keyword_table();
+    clear_pending_config_notices();
+    pending().emplace_back(CONFIG_NOT_FOUND);
+    return false;
   }
   mark_special_rows();
   return true;

@@ -1,7 +1,12 @@
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "config_fixture.h"
+#include "base/line_reader.h"
+#include "support/memory_disk.h"
 
 namespace zant::test {
 namespace {
@@ -28,6 +33,10 @@ struct ReaderCase {
 const std::string LONG_X(247, 'x');
 const std::string LONG_Z(41, 'z');
 const std::string LONG_V(249, 'v');
+const std::string LONG_WITH_HOLD = LONG_X + "Hold " + LONG_Z;
+const std::string LONG_WITH_END = LONG_X + "  more text";
+// What fits a line of TEXT_LINE_MAX characters after "System ".
+const std::string LONGEST_VALUE(TEXT_LINE_MAX - 7, 'w');
 
 const ReaderCase READER_CASES[] = {
     {"value after one blank", "Hold c:\\out\r\n", {{KW_HOLD, "c:\\out"}}, {}},
@@ -56,10 +65,14 @@ const ReaderCase READER_CASES[] = {
     {"the later of two values wins", "Hold a\nHold b\n", {{KW_HOLD, "b"}}, {}},
     {"last line without a newline", "Gong\nHold x", {{KW_GONG, nullptr}, {KW_HOLD, "x"}}, {}},
     {"a NUL byte ends the line's text", std::string("Hold ab\0cd\nGong\n", 16), {{KW_HOLD, "ab"}, {KW_GONG, nullptr}}, {}},
-    {"a lone CR inside a value goes", "Hold a\rb\r\n", {{KW_HOLD, "ab"}}, {}},
-    {"a lone CR before a comment goes too", "Hold a\rb \r; x\r\nSysop Jo\r\r\n",
-     {{KW_HOLD, "ab "}, {KW_SYSOP, "Jo"}}, {}},
-    {"a lone CR in a list entry goes", "Dial 1-\r612- /;x\n", {}, {{KW_DIAL, {"1-612- /"}}}},
+    {"a lone CR ends a line", "Hold a\rb\r\n", {{KW_HOLD, "a"}}, {}},
+    {"a lone CR ends a line before its comment", "Hold a\rb \r; x\r\nSysop Jo\r\r\n",
+     {{KW_HOLD, "a"}, {KW_SYSOP, "Jo"}}, {}},
+    {"a lone CR ends a list entry", "Dial 1-\r612- /;x\n", {}, {{KW_DIAL, {"1-"}}}},
+    {"a file with lone CRs only", "Hold x\rGong\rSysop Jo\r", {{KW_HOLD, "x"}, {KW_GONG, nullptr}, {KW_SYSOP, "Jo"}}, {}},
+    {"a byte order mark at the start is skipped", "\xEF\xBB\xBFHold x\r\nGong\r\n",
+     {{KW_HOLD, "x"}, {KW_GONG, nullptr}}, {}},
+    {"a byte order mark further on is no letter", "Gong\r\n\xEF\xBB\xBFHold x\r\n", {{KW_GONG, nullptr}}, {}},
     {"flag as the last bytes of the file", "Hold x\nNoZones", {{KW_HOLD, "x"}, {KW_NOZONES, nullptr}}, {}},
     {"special rows follow their keywords",
      "TaskView\nQuickNodeList\nColors 112 9 10 11 14 12 120 7\n",
@@ -74,17 +87,22 @@ const ReaderCase READER_CASES[] = {
      {}, {{KW_ADDRESS, {"2:250/1", "2:250/1.5 ", "1:234/5"}}, {KW_DIAL, {"1-612- /"}}}},
     {"list keyword with a tab is dropped", "Include\tfoo.cfg\n", {}, {}},
     {"list entry may be empty", "Shell \n", {}, {{KW_SHELL, {""}}}},
-    // 254 characters are one piece; the rest of the line is read as the next line.
-    {"line of 301 characters is read in two pieces", "System " + LONG_X + "Hold " + LONG_Z + "\n",
-     {{KW_SYSTEM, LONG_X.c_str()}, {KW_HOLD, LONG_Z.c_str()}}, {}},
-    {"rest of a long line that is no keyword is dropped", "System " + LONG_X + "  more text\n",
-     {{KW_SYSTEM, LONG_X.c_str()}}, {}},
-    {"CR LF right at the end of a full piece", "Hold " + LONG_V + "\r\nGong\r\n",
+    // A line is read whole: a keyword inside a long value never becomes a line of its own.
+    {"line of 301 characters is one line", "System " + LONG_X + "Hold " + LONG_Z + "\n",
+     {{KW_SYSTEM, LONG_WITH_HOLD.c_str()}}, {}},
+    {"a long value keeps its end", "System " + LONG_X + "  more text\n",
+     {{KW_SYSTEM, LONG_WITH_END.c_str()}}, {}},
+    {"CR LF after a long value", "Hold " + LONG_V + "\r\nGong\r\n",
      {{KW_HOLD, LONG_V.c_str()}, {KW_GONG, nullptr}}, {}},
-    {"CR LF as the last character of a piece", "Hold " + LONG_V.substr(1) + "\r\nGong\r\n",
+    {"CR LF after a value one shorter", "Hold " + LONG_V.substr(1) + "\r\nGong\r\n",
      {{KW_HOLD, LONG_V.c_str() + 1}, {KW_GONG, nullptr}}, {}},
-    {"one character past a full piece is too short a line", "Sysop " + LONG_V + "\r\nGong\r\n",
-     {{KW_SYSOP, LONG_V.c_str() + 1}, {KW_GONG, nullptr}}, {}},
+    {"a long value after a longer keyword", "Sysop " + LONG_V + "\r\nGong\r\n",
+     {{KW_SYSOP, LONG_V.c_str()}, {KW_GONG, nullptr}}, {}},
+    {"a line of the longest length is read whole", "System " + LONGEST_VALUE + "\r\nGong\r\n",
+     {{KW_SYSTEM, LONGEST_VALUE.c_str()}, {KW_GONG, nullptr}}, {}},
+    {"the rest of a longer line is skipped to its end",
+     "System " + LONGEST_VALUE + "Hold x" + std::string(5000, 'y') + "Hold y\r\nGong\r\n",
+     {{KW_SYSTEM, LONGEST_VALUE.c_str()}, {KW_GONG, nullptr}}, {}},
 };
 
 TEST_F(ConfigReader, ReadsEachCaseIntoItsRows) {
@@ -182,19 +200,29 @@ TEST_F(ConfigReader, EachListHasItsOwnLimitMessageShownInFileOrder) {
   EXPECT_EQ(pending_config_notices(), expected);
 }
 
-// The special rows are only ever set by the reader: a mark they already carry stays.
-TEST_F(ConfigReader, SpecialRowsAreNeverCleared) {
-  set_mark(ROW_MULTITASKING);
+// A second read starts from the table as built: no list grows, no mark or value of the
+// first file stays, the special rows included.
+TEST_F(ConfigReader, ReadingAgainStartsFromAnEmptyTable) {
+  read_text("Dial a-\nDial b-\nHold x\nNewNodeList\nTaskView\n");
   set_mark(ROW_COLORS_VESTREL);
-  read_text("Hold x\nNewNodeList\n");
-  EXPECT_EQ(marked_rows(), (std::set<int>{KW_HOLD, KW_NEWNODELIST, ROW_MULTITASKING,
-                                          ROW_NODELIST_TYPE, ROW_COLORS_VESTREL}));
+  read_text("Dial c-\nGong\n");
+  EXPECT_EQ(entries(KW_DIAL), std::vector<std::string>{"c-"});
+  EXPECT_STREQ(keyword_table[KW_DIAL].value, "0");
+  EXPECT_EQ(keyword_table[KW_HOLD].value, nullptr);
+  EXPECT_EQ(marked_rows(), (std::set<int>{KW_DIAL, KW_GONG}));
+
+  // And one that fails leaves an empty table, not the last file's.
+  EXPECT_FALSE(read_config(dir_.file("no-such.cfg")));
+  EXPECT_TRUE(marked_rows().empty());
+  EXPECT_TRUE(entries(KW_DIAL).empty());
 }
 
+// The reader never prints: its notice waits for the message window.
 TEST_F(ConfigReader, MissingFileSaysSoAndLeavesTheTableEmpty) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(read_config(dir_.file("no-such.cfg")));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "could not find config file\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(pending_config_notices(), std::vector<std::string>{"could not find config file"});
   EXPECT_TRUE(marked_rows().empty());
   // Saving later creates the file under that name.
   set_mark(KW_GONG);
@@ -202,10 +230,60 @@ TEST_F(ConfigReader, MissingFileSaysSoAndLeavesTheTableEmpty) {
   EXPECT_EQ(dir_.read("no-such.cfg"), "Gong\r\n");
 }
 
-TEST_F(ConfigReader, DirectoryInsteadOfFileCountsAsMissing) {
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(read_config(dir_.path()));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "could not find config file\n");
+// Nothing that is not a regular file is read: a directory, a FIFO without a writer (which
+// would hang the start before any screen) and a device that never ends (which would fill
+// the memory) all count as a file that cannot be found.
+TEST_F(ConfigReader, WhatIsNoRegularFileCountsAsMissing) {
+  ASSERT_EQ(::mkfifo(dir_.file("fifo.cfg").c_str(), 0600), 0);
+  for (const std::string& name : {dir_.path(), dir_.file("fifo.cfg"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    clear_pending_config_notices();
+    EXPECT_FALSE(read_config(name));
+    EXPECT_EQ(pending_config_notices(), std::vector<std::string>{"could not find config file"});
+    EXPECT_TRUE(marked_rows().empty());
+  }
+}
+
+// A read that fails half way leaves no half configuration to be saved over the file.
+TEST_F(ConfigReader, ReadErrorHalfWayIsAFileThatCannotBeRead) {
+  MemoryDisk disk;
+  std::string file = "Hold x\r\n";
+  while (file.size() < 200000) file += "; filler line of a large configuration file\r\n";
+  file += "Gong\r\n";
+  disk.put("big.cfg", file);
+  set_program_disk(&disk);
+  disk.fail("read", EIO, 2);
+  EXPECT_FALSE(read_config("big.cfg"));
+  EXPECT_TRUE(marked_rows().empty());
+  EXPECT_EQ(pending_config_notices(), std::vector<std::string>{"could not find config file"});
+  EXPECT_EQ(disk.open_count(), 0u);
+
+  // Read whole, the same file gives its rows, and the descriptor is closed.
+  clear_pending_config_notices();
+  EXPECT_TRUE(read_config("big.cfg"));
+  EXPECT_EQ(marked_rows(), (std::set<int>{KW_HOLD, KW_GONG}));
+  EXPECT_EQ(disk.open_count(), 0u);
+}
+
+// A note the program itself writes, longer than the old 254-character pieces and holding
+// a keyword further on, reads back as the one value it was, setting nothing else.
+TEST_F(ConfigReader, LongValueComesBackAsItWasWritten) {
+  std::string note = std::string(251, 'n') + "Hold x" + std::string(242, 'm');
+  ASSERT_EQ(note.size(), 499u);
+  set_keyword_value(KW_BBSNOTE, note.c_str(), "test", 1);
+  set_mark(KW_BBSNOTE);
+  ASSERT_TRUE(write_config(dir_.file("note.cfg")));
+  ASSERT_TRUE(read_config(dir_.file("note.cfg")));
+  ASSERT_NE(keyword_table[KW_BBSNOTE].value, nullptr);
+  EXPECT_EQ(std::string(keyword_table[KW_BBSNOTE].value), note);
+  EXPECT_EQ(marked_rows(), std::set<int>{KW_BBSNOTE});
+}
+
+// A file with lone CRs is written back with CR LF line ends, one line per keyword.
+TEST_F(ConfigReader, LoneCrFileIsSavedWithCrLf) {
+  read_text("Gong\rHold x\r");
+  ASSERT_TRUE(write_config(dir_.file("out.cfg")));
+  EXPECT_EQ(dir_.read("out.cfg"), "Gong\r\nHold x\r\n");
 }
 
 TEST(ConfigValue, SkipsWhiteSpaceAndCleansOrCutsAtSemicolon) {

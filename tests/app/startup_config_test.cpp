@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "config/config_file.h"
+#include "config/keywords.h"
+#include "support/memory_disk.h"
+
+namespace zant::test {
+namespace {
+
+class StartupConfig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_keyword_table();
+    clear_pending_config_notices();
+    set_program_disk(&disk_);
+  }
+  void TearDown() override {
+    set_program_disk(nullptr);
+    clear_pending_config_notices();
+    reset_keyword_table();
+    config_file_name = DEFAULT_CONFIG_NAME;
+    config_file_is_default = true;
+  }
+  MemoryDisk disk_;
+};
+
+// Printed before the terminal is taken, and kept for the message window, which shows it
+// before the main screen: printed alone it would vanish behind the alternate screen.
+TEST_F(StartupConfig, FileThatCannotBeReadIsPrintedAndShown) {
+  disk_.put("binkley.cfg", "Gong\r\n");
+  config_file_name = "binkly.cfg";
+  config_file_is_default = false;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(read_startup_config());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "could not find config file\n");
+  EXPECT_EQ(pending_config_notices(), std::vector<std::string>{"could not find config file"});
+  EXPECT_EQ(config_file_path(), "binkly.cfg");
+}
+
+TEST_F(StartupConfig, DefaultNameIsFoundInAnotherCaseAndReadQuietly) {
+  disk_.put("BINKLEY.CFG", "Gong\r\n");
+  config_file_name = DEFAULT_CONFIG_NAME;
+  config_file_is_default = true;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(read_startup_config());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(pending_config_notices().empty());
+  EXPECT_TRUE(keyword_marked(KW_GONG));
+  EXPECT_EQ(config_file_name, "BINKLEY.CFG");
+}
+
+}  // namespace
+}  // namespace zant::test
