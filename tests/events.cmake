@@ -1,7 +1,5 @@
 # The event editor: the file model on the in-memory disk, and the screen on a key queue.
-if(NOT TARGET zant_events_model)
-  return()
-endif()
+zant_require("the event file tests" zant_events_model)
 add_executable(events_tests
   tests/events/event_file_test.cpp
 )
@@ -9,9 +7,7 @@ target_link_libraries(events_tests PRIVATE zant_events_model GTest::gtest_main)
 target_include_directories(events_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 gtest_discover_tests(events_tests)
 
-if(NOT TARGET zant_events)
-  return()
-endif()
+zant_require("the event screen tests" zant_events)
 add_executable(event_screen_tests
   tests/events/event_screen_test.cpp
 )

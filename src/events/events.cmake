@@ -5,9 +5,7 @@ add_library(zant_events_model STATIC
 target_include_directories(zant_events_model PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_events_model PUBLIC zant_base)
 
-if(NOT TARGET zant_app)
-  return()
-endif()
+zant_require("the event screen (src/events)" zant_app zant_menu zant_help)
 add_library(zant_events STATIC
   src/events/event_screen.cpp
 )
