@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "config/config_file.h"
 #include "events/event_screen.h"
+#include "options/options_menu.h"
 #include "outbound/outbound_screen.h"
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   show_pending_config_notices();
 
   MainMenuScreens screens;
+  screens.options_menu = options_menu;
   screens.outbound_screen = outbound_screen;
   screens.event_screen = event_screen;
   int status = main_menu(screens);
