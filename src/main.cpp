@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,21 +36,37 @@ int main(int argc, char** argv) {
   using namespace zant;
   std::vector<std::string> args(argv + 1, argv + argc);
   const LongOptions opts = extract_long_options(args);
-  if (!opts.error.empty()) {
-    std::fprintf(stderr, "zant: %s\n%s\n", opts.error.c_str(), USAGE_TEXT);
-    return 2;
-  }
-  if (opts.help) {
+  // Any argument holding "?" asks for the usage text, whatever else the line holds.
+  const ParseResult parsed = parse_command_line(args);
+  if (opts.usage || parsed == ParseResult::Usage) {
     std::fputs(USAGE_TEXT, stdout);
+    return 0;
+  }
+  auto usage_error = [](const std::string& error) {
+    std::fprintf(stderr, "zant: %s\n%s\n", error.c_str(), USAGE_TEXT);
+    return EXIT_USAGE;
+  };
+  if (!opts.error.empty()) return usage_error(opts.error);
+  if (opts.help) {
+    std::fputs(LONG_HELP_TEXT, stdout);
     return 0;
   }
   if (opts.version) {
     std::fputs(VERSION_TEXT, stdout);
     return 0;
   }
-  if (parse_command_line(args) == ParseResult::Usage) {
-    std::fputs(USAGE_TEXT, stdout);
-    return 0;
+  if (parsed == ParseResult::PathWithoutC) return usage_error(PATH_WITHOUT_C_TEXT);
+  const std::optional<std::string> outputs[] = {opts.screen_out, opts.attrs_out, opts.frames_out};
+  const char* const output_names[] = {"--screen-out", "--attrs-out", "--frames-out"};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    if (!outputs[i]) continue;
+    // Outputs of a run on a key script; a terminal run has nothing to write there.
+    if (!opts.keys_file) return usage_error(std::string(output_names[i]) + " needs --keys FILE");
+    std::string error;
+    if (!ScriptBackend::prepare_output(*outputs[i], &error)) {
+      std::fprintf(stderr, "zant: %s\n", error.c_str());
+      return EXIT_USAGE;
+    }
   }
   // From here on a signal that ends zant still removes its temporary files.
   install_exit_signal_handlers();
@@ -60,6 +78,7 @@ int main(int argc, char** argv) {
   read_startup_config();
 
   std::unique_ptr<Backend> backend;
+  ScriptBackend* script_run = nullptr;
   if (opts.keys_file) {
     std::string error;
     auto script = ScriptBackend::load(*opts.keys_file, &error);
@@ -68,6 +87,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     script->set_outputs(opts.screen_out.value_or(""), opts.attrs_out.value_or(""), opts.frames_out.value_or(""));
+    script_run = script.get();
     backend = std::move(script);
   } else {
     std::string error;
@@ -92,11 +112,14 @@ int main(int argc, char** argv) {
   set_config_notice([](const char* text) { return ask(text); });
   show_pending_config_notices();
 
-  const int status = main_menu(MainMenuScreens{});
+  int status = main_menu(MainMenuScreens{});
 
   video_state_restore(&video);
   screen_restore(&saved);
-  run_exit_hooks();
+  run_exit_hooks();  // writes a key script run's outputs
+  // A run whose outputs could not be written did not do what was asked. (Other ways out,
+  // through program_exit, already end with a status that is not 0.)
+  if (script_run != nullptr && script_run->outputs_failed() && status == 0) status = EXIT_OUTPUT_FAILED;
   set_backend(nullptr);
   backend.reset();
   return status;

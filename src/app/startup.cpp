@@ -17,6 +17,16 @@ std::array<std::uint16_t, 8> color_table{};
 std::string help_file_path;
 
 const char* const USAGE_TEXT = "zant /c <cfg_file> /m \n\tc=configuration file\n\tm=monochrome display";
+const char* const LONG_HELP_TEXT =
+    "zant /c <cfg_file> /m \n\tc=configuration file\n\tm=monochrome display\n"
+    "  --help              this text\n"
+    "  --version           the version of zant\n"
+    "  --keys FILE         type the keys of a key script instead of reading a terminal\n"
+    "  --screen-out FILE   with --keys: write the screen at the last key wait as text\n"
+    "  --attrs-out FILE    with --keys: write that screen's attributes\n"
+    "  --frames-out FILE   with --keys: write every screen shown\n"
+    "  --                  ends the long options; what follows is /c FILE and /m\n";
+const char* const PATH_WITHOUT_C_TEXT = "a configuration file is given with /c FILE";
 
 namespace {
 
@@ -89,6 +99,11 @@ LongOptions extract_long_options(std::vector<std::string>& args) {
       rest.push_back(a);
       continue;
     }
+    // Only the option's name is looked at: its value may hold wildcards.
+    if (a.substr(0, a.find('=')).find('?') != std::string::npos) {
+      opts.usage = true;
+      continue;
+    }
     if (a == "--help") {
       opts.help = true;
       continue;
@@ -122,11 +137,17 @@ LongOptions extract_long_options(std::vector<std::string>& args) {
 
 ParseResult parse_command_line(const std::vector<std::string>& args) {
   bool have_name = false;
+  bool path_without_c = false;
   color_table = {};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.find('?') != std::string::npos) return ParseResult::Usage;
     if (a.size() < 2 || (a[0] != '-' && a[0] != '/')) continue;
+    // A question mark further on still asks for the usage text.
+    if (a[0] == '/' && a.find('/', 1) != std::string::npos) {
+      path_without_c = true;
+      continue;
+    }
     const char letter = a[1];
     if (letter == 'c' || letter == 'C') {
       // The file name is always the next argument and is never examined as a switch.
@@ -140,6 +161,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       for (int e = 4; e < 8; ++e) color_table[e] = 0x70;
     }
   }
+  if (path_without_c) return ParseResult::PathWithoutC;
   if (!have_name) config_file_name = DEFAULT_CONFIG_NAME;
   config_file_is_default = !have_name;
   if (color_table[0] != 0x07) color_table = COLOR_SET;

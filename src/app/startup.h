@@ -21,8 +21,18 @@ constexpr const char* DEFAULT_CONFIG_NAME = "binkley.cfg";
 constexpr const char* HELP_FILE_NAME = "ZANT.HLP";
 constexpr const char* VERSION_TEXT = "zant 1.00\n";
 
+// Exit status after a mistake on the command line (the message and the usage text go to
+// standard error).
+constexpr int EXIT_USAGE = 2;
+// Exit status of a key script run that ended normally but could not write an output.
+constexpr int EXIT_OUTPUT_FAILED = 1;
+
 // The usage text, byte for byte (no final newline).
 extern const char* const USAGE_TEXT;
+// --help: the usage text, then one line for each long option, ending in a newline.
+extern const char* const LONG_HELP_TEXT;
+// A plain argument that is an absolute path: the configuration file is given with /c.
+extern const char* const PATH_WITHOUT_C_TEXT;
 
 // Options in Linux long form. They and their values are taken out of the argument list
 // before the DOS-style switch parse, so a value such as "/m" or "a?b" is never seen by it.
@@ -33,12 +43,15 @@ struct LongOptions {
   std::optional<std::string> frames_out;   // --frames-out FILE
   bool help = false;
   bool version = false;
-  std::string error;  // not empty: a bad long option
+  bool usage = false;  // an option name holding "?" (--?, --keys?) asks for the usage text
+  std::string error;   // not empty: a bad long option
 };
 LongOptions extract_long_options(std::vector<std::string>& args);
 
-enum class ParseResult { Run, Usage };
+enum class ParseResult { Run, Usage, PathWithoutC };
 // The DOS-style switches: any argument holding "?" asks for the usage text; /c FILE, /m.
+// An argument such as /mnt/fido/binkley.cfg (a "/" and a further "/") is a path given
+// without /c, not a switch: PathWithoutC. The value of /c is never examined.
 ParseResult parse_command_line(const std::vector<std::string>& args);
 
 // Looks for name in the current directory, then in each PATH directory, then in the

@@ -1,6 +1,8 @@
 #include "screen/script_backend.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -16,11 +18,12 @@ constexpr std::uint8_t CTRL_C = 3;
 
 bool write_file(const std::string& path, const std::string& text, std::string* error) {
   if (path.empty()) return true;
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
   if (!out) {
-    if (error) *error = "cannot write " + path;
+    if (error) *error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
     return false;
   }
   return true;
@@ -80,7 +83,12 @@ bool ScriptBackend::write_outputs(std::string* error) {
   bool ok = write_file(screen_path_, screen_path_.empty() ? std::string() : screen_text(), error);
   ok = write_file(attrs_path_, attrs_path_.empty() ? std::string() : attrs_text(), error) && ok;
   ok = write_file(frames_path_, frames_path_.empty() ? std::string() : frames_text(), error) && ok;
+  outputs_failed_ = !ok;
   return ok;
+}
+
+bool ScriptBackend::prepare_output(const std::string& path, std::string* error) {
+  return write_file(path, std::string(), error);
 }
 
 void ScriptBackend::present(const ScreenImage& screen, const CursorState& cursor) {

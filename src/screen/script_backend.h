@@ -40,6 +40,11 @@ class ScriptBackend : public Backend {
   void set_outputs(std::string screen_path, std::string attrs_path, std::string frames_path);
   // Writes the outputs now (only once); false and error set when a file cannot be written.
   bool write_outputs(std::string* error = nullptr);
+  // True when writing the outputs failed (the program then ends with a non-zero status).
+  bool outputs_failed() const { return outputs_failed_; }
+  // Creates path empty, or empties it, to learn before a run whether the output can be
+  // written there; false and error set when it cannot.
+  static bool prepare_output(const std::string& path, std::string* error);
 
   void present(const ScreenImage& screen, const CursorState& cursor) override;
   bool next_key(KeyEvent& key) override;
@@ -83,6 +88,7 @@ class ScriptBackend : public Backend {
   std::string screen_path_, attrs_path_, frames_path_;
   ExitHookId hook_ = 0;
   bool written_ = false;
+  bool outputs_failed_ = false;
 };
 
 }  // namespace zant

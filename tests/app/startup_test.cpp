@@ -41,6 +41,11 @@ TEST(CommandLine, SwitchesAsTheTableSays) {
       {{"?"}, ParseResult::Usage, "", false},
       {{"/c", "x.cfg", "?"}, ParseResult::Usage, "", false},
       {{"a?b"}, ParseResult::Usage, "", false},
+      // An absolute path is not a switch: its file is given with /c.
+      {{"/mnt/fido/binkley.cfg"}, ParseResult::PathWithoutC, "", false},
+      {{"/m", "/etc/zant/"}, ParseResult::PathWithoutC, "", false},
+      {{"/mnt/fido/binkley.cfg", "/?"}, ParseResult::Usage, "", false},
+      {{"/c", "/mnt/fido/binkley.cfg"}, ParseResult::Run, "/mnt/fido/binkley.cfg", false},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -84,6 +89,38 @@ TEST(LongOptions, DoubleDashEndsThem) {
   EXPECT_EQ(args, (std::vector<std::string>{"/c", "--odd.cfg", "--help"}));
   EXPECT_EQ(parse_command_line(args), ParseResult::Run);
   EXPECT_EQ(config_file_name, "--odd.cfg");
+}
+
+TEST(LongOptions, OnlyTheNameOfALongOptionAsksForTheUsageText) {
+  struct Case {
+    std::vector<std::string> args;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{"--?"}, true},
+      {{"--foo?"}, true},
+      {{"--keys?", "k"}, true},
+      {{"--bogus", "--?"}, true},
+      {{"--keys", "a?b"}, false},
+      {{"--keys=a?b"}, false},
+      {{"--screen-out=*.?"}, false},
+      {{"--", "--?"}, false},  // after --, the switch parse sees it (and finds the "?")
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::vector<std::string> args = c.args;
+    EXPECT_EQ(extract_long_options(args).usage, c.usage);
+  }
+}
+
+TEST(LongOptions, HelpListsEveryLongOptionAndEndsInANewline) {
+  const std::string help = LONG_HELP_TEXT;
+  EXPECT_EQ(help.rfind(USAGE_TEXT, 0), 0u);
+  for (const char* name : {"--help", "--version", "--keys FILE", "--screen-out FILE", "--attrs-out FILE",
+                           "--frames-out FILE"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+  }
+  EXPECT_EQ(help.back(), '\n');
 }
 
 TEST(LongOptions, HelpVersionAndErrors) {
