@@ -12,6 +12,9 @@ target_include_directories(zant_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_app PUBLIC zant_config zant_base zant_menu zant_help zant_screen)
 
 add_executable(zant src/main.cpp)
-target_compile_definitions(zant PRIVATE ZANT_DATADIR="${ZANT_DATADIR}")
+# The data directory as a path from the program's directory, for a relocated install.
+file(RELATIVE_PATH ZANT_DATADIR_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${ZANT_DATADIR})
+target_compile_definitions(zant PRIVATE ZANT_DATADIR="${ZANT_DATADIR}"
+                                        ZANT_DATADIR_FROM_BINDIR="${ZANT_DATADIR_FROM_BINDIR}")
 target_link_libraries(zant PRIVATE zant_app zant_config zant_term zant_screen)
 install(TARGETS zant RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
