@@ -13,6 +13,7 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "config/config_file.h"
+#include "outbound/outbound_screen.h"
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
 #include "base/exit.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
   set_config_notice([](const char* text) { return ask(text); });
   show_pending_config_notices();
 
-  int status = main_menu(MainMenuScreens{});
+  int status = main_menu(MainMenuScreens{.outbound_screen = outbound_screen});
 
   video_state_restore(&video);
   screen_restore(&saved);

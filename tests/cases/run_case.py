@@ -12,10 +12,14 @@ A case folder holds:
   attrs     optional: expected attributes (25 lines of 80 two-digit hex values)
   stdout    optional: expected standard output, byte for byte
   status    optional: expected exit status (default 0); 4 means the key script ran out
+  mtimes    optional: modification times of files of in/, one "PATH YYYY-MM-DD HH:MM:SS" a
+            line (UTC); every other file of in/ gets 1990-06-15 14:35:00. zant runs with
+            TZ=UTC, so listings that show file times are the same on every checkout.
 
 --update writes screen (and attrs, when the case has one) from the actual run.
 """
 import argparse
+import calendar
 import difflib
 import os
 import shlex
@@ -23,6 +27,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 
 def snapshot(root):
@@ -37,6 +42,28 @@ def snapshot(root):
                 with open(p, "rb") as f:
                     files[rel] = f.read()
     return files
+
+
+DEFAULT_MTIME = calendar.timegm((1990, 6, 15, 14, 35, 0))
+
+
+def set_mtimes(case, work):
+    """A checkout gives files the time of the checkout; cases need fixed times."""
+    times = {}
+    path = os.path.join(case, "mtimes")
+    if os.path.isfile(path):
+        for line in read_text(path).splitlines():
+            if not line.strip():
+                continue
+            rel, stamp = line.strip().split(" ", 1)
+            times[os.path.normpath(rel)] = calendar.timegm(time.strptime(stamp.strip(), "%Y-%m-%d %H:%M:%S"))
+    for dirpath, _, names in os.walk(work):
+        for n in names:
+            p = os.path.join(dirpath, n)
+            if os.path.islink(p):
+                continue
+            t = times.get(os.path.normpath(os.path.relpath(p, work)), DEFAULT_MTIME)
+            os.utime(p, (t, t))
 
 
 def read_text(path):
@@ -77,6 +104,7 @@ def main():
         os.mkdir(work)
     if opts.help_file and os.path.isfile(opts.help_file):
         shutil.copy(opts.help_file, os.path.join(work, "ZANT.HLP"))
+    set_mtimes(case, work)
     before = snapshot(work)
 
     screen_out = os.path.join(scratch, "screen.out")
@@ -87,7 +115,7 @@ def main():
         args = shlex.split(read_text(os.path.join(case, "args")))
     cmd = [os.path.abspath(opts.zant), "--keys", os.path.join(case, "keys"), "--screen-out", screen_out,
            "--attrs-out", attrs_out, "--frames-out", frames_out] + args
-    env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "LC_ALL": "C.UTF-8"}
+    env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "LC_ALL": "C.UTF-8", "TZ": "UTC"}
     try:
         proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
     except subprocess.TimeoutExpired:

@@ -1,0 +1,20 @@
+# Outbound maintenance: the model (naming, scan, lines; no screen code) and the screens.
+add_library(zant_outbound_model STATIC
+  src/outbound/config_view.cpp
+  src/outbound/naming.cpp
+  src/outbound/scan.cpp
+)
+target_include_directories(zant_outbound_model PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(zant_outbound_model PUBLIC zant_config zant_base)
+
+if(NOT TARGET zant_app)
+  return()
+endif()
+add_library(zant_outbound STATIC
+  src/outbound/message_prompt.cpp
+  src/outbound/outbound_screen.cpp
+  src/outbound/viewer.cpp
+)
+target_include_directories(zant_outbound PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(zant_outbound PUBLIC zant_outbound_model zant_app zant_menu zant_help zant_screen)
+target_link_libraries(zant PRIVATE zant_outbound)

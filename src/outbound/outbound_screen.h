@@ -1,0 +1,30 @@
+#pragma once
+// The outbound list screen: every outbound file as one line, a command window under it,
+// and the dialogues through which its commands talk to the user.
+#include <string>
+#include <vector>
+
+#include "outbound/outbound.h"
+#include "screen/menu.h"
+
+namespace zant {
+
+// Runs the screen until the user leaves it with Q or Esc.
+void outbound_screen();
+
+// Shows message in the outbound's message window and reads an answer of at most size - 1
+// characters at its end (size 1: nothing can be typed; Enter or an extended key goes on).
+// The answer comes back without the blanks around it.
+std::string message_prompt(const std::string& message, int size);
+// message_prompt of the failure text of an operation (size 1).
+void show_outbound_error(const char* operation, int error);
+
+// Reads the outbound into table and loads its lines into the list menu, deleting the lines
+// left over from a longer previous list; returns the new count.
+int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table);
+
+// Shows a flow or request file's lines in a window over the list until a key is pressed;
+// any other kind of file gets a message instead.
+void view_flow_file(const std::string& prefix, const OutboundEntry& entry);
+
+}  // namespace zant

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "config/keywords.h"
+#include "outbound/outbound_screen.h"
+#include "screen/backend.h"
+#include "screen/help_viewer.h"
+#include "screen/item_painter.h"
+#include "screen/keys.h"
+#include "support/memory_disk.h"
+#include "support/screen_text.h"
+
+namespace zant {
+namespace {
+
+// Keys from a script; the screen as it was at every key wait, in order.
+class RecordingBackend : public Backend {
+ public:
+  RecordingBackend() { set_backend(this); }
+  ~RecordingBackend() override { set_backend(nullptr); }
+  RecordingBackend(const RecordingBackend&) = delete;
+  RecordingBackend& operator=(const RecordingBackend&) = delete;
+
+  void push_script(const char* script) {
+    auto parsed = parse_key_script(script);
+    ASSERT_TRUE(parsed.has_value()) << script;
+    keys_.insert(keys_.end(), parsed->begin(), parsed->end());
+  }
+  void present(const ScreenImage& screen, const CursorState&) override { last_ = screen; }
+  bool next_key(KeyEvent& key) override {
+    waits.push_back(last_);
+    if (keys_.empty()) return false;
+    key = keys_.front();
+    keys_.pop_front();
+    return true;
+  }
+  void beep() override { ++beeps; }
+  std::size_t pending() const { return keys_.size(); }
+
+  std::vector<ScreenImage> waits;
+  int beeps = 0;
+
+ private:
+  ScreenImage last_{};
+  std::deque<KeyEvent> keys_;
+};
+
+class OutboundScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_program_disk(&disk);
+    set_keyword_value(KW_HOLD, "outbound/", "test", 1);
+    set_list_entry(KW_ADDRESS, 0, "1:100/10", "test", 2);
+    disk.put_dir("outbound");
+  }
+  void TearDown() override {
+    set_program_disk(nullptr);
+    reset_keyword_table();
+    set_help_file_opener(nullptr);
+  }
+  void run(const char* keys) {
+    backend.push_script(keys);
+    outbound_screen();
+    EXPECT_EQ(backend.pending(), 0u);
+  }
+  std::string row(std::size_t wait, int r, int col = 0, int len = 80) {
+    return test::row_glyphs(backend.waits.at(wait), r, col, len);
+  }
+
+  test::MemoryDisk disk;
+  RecordingBackend backend;
+};
+
+TEST_F(OutboundScreen, EmptyOutboundCommandsThatNeedALineSayNothingIsSelected) {
+  for (const char* key : {"k", "K", "c", "h", "d", "n", "<ret>"}) {
+    SCOPED_TRACE(key);
+    backend.waits.clear();
+    run((std::string(key) + "<ret>q").c_str());
+    ASSERT_EQ(backend.waits.size(), 3u);
+    EXPECT_EQ(row(1, 14, 14, 50), "┌──────────────────[ Message ]───────────────────┐");
+    EXPECT_EQ(row(1, 15, 15, 48), "     Outbound is empty, nothing selected        ");
+    EXPECT_EQ(row(2, 15, 15, 48), std::string(48, ' '));  // gone again
+  }
+}
+
+TEST_F(OutboundScreen, KeysWithoutMeaningAreIgnoredAndQOrEscLeave) {
+  disk.put("outbound/00fa0001.flo", "x");
+  for (const char* keys : {"x5<f2><down>q", "<esc>", "Q"}) {
+    SCOPED_TRACE(keys);
+    backend.waits.clear();
+    run(keys);
+    for (const ScreenImage& s : backend.waits) EXPECT_EQ(test::row_glyphs(s, 1, 66, 12), "00FA0001.FLO");
+  }
+  EXPECT_EQ(keep_item_foreground, 0);
+  EXPECT_EQ(short_terminal_rows(), ShortTerminalRows::DropTitleRow);
+}
+
+TEST_F(OutboundScreen, BarKeepsTheLineColourOnLightGrey) {
+  disk.put("outbound/00fa0001.clo", "x");
+  disk.put("outbound/00fa0002.hlo", "x");
+  run("<down>q");
+  EXPECT_EQ(test::row_attrs(backend.waits[0], 1, 1, 3), "7A7A7A");
+  EXPECT_EQ(test::row_attrs(backend.waits[0], 2, 1, 3), "0C0C0C");
+  EXPECT_EQ(test::row_attrs(backend.waits[1], 1, 1, 3), "0A0A0A");
+  EXPECT_EQ(test::row_attrs(backend.waits[1], 2, 1, 3), "7C7C7C");
+}
+
+TEST_F(OutboundScreen, F1AsksForTheOutboundTopicOfTheHelpFileFoundAtStartUp) {
+  help_file_path = "/usr/share/zant/ZANT.HLP";
+  std::vector<std::string> opened;
+  set_help_file_opener([&](const std::string& path, int* code) -> std::unique_ptr<HelpFileSource> {
+    opened.push_back(path);
+    *code = 200;
+    return nullptr;
+  });
+  help_forget_index();
+  run("<f1>q");
+  EXPECT_EQ(opened, std::vector<std::string>{"/usr/share/zant/ZANT.HLP"});
+  help_file_path.clear();
+}
+
+TEST_F(OutboundScreen, ViewerThatCannotOpenTheFileSaysSoAndGoesAway) {
+  disk.put("outbound/00fa0001.flo", "x");
+  disk.fail("open_read", ENOENT);
+  run("<ret><ret>q");
+  ASSERT_EQ(backend.waits.size(), 3u);
+  EXPECT_EQ(row(1, 15, 15, 48), "Can't open requested file: No such file or direc");
+  EXPECT_EQ(row(1, 16, 15, 10), "tory      ");
+  EXPECT_EQ(row(1, 5, 10, 1), "┌");
+  EXPECT_EQ(row(2, 5, 10, 1), " ");  // the viewer is gone
+  EXPECT_EQ(disk.open_count(), 0u);
+}
+
+TEST_F(OutboundScreen, ViewerShowsLinesWithoutFinalLineEndAndClosesTheFile) {
+  disk.put("outbound/00fa0001.req", "FILES\nNODELIST.ZIP 631152000");
+  run("<ret>xq");
+  ASSERT_EQ(backend.waits.size(), 3u);
+  EXPECT_EQ(row(1, 6, 11, 25), "FILES                    ");
+  EXPECT_EQ(row(1, 7, 11, 25), "NODELIST.ZIP 631152000   ");
+  EXPECT_EQ(row(1, 21, 10, 60),
+            "└────────────────press any key to continue─────────────────┘");
+  EXPECT_EQ(disk.open_count(), 0u);
+}
+
+TEST_F(OutboundScreen, RebuildDropsTheLinesOfALongerList) {
+  disk.put("outbound/00fa0001.flo", "x");
+  disk.put("outbound/00fa0002.flo", "x");
+  disk.put("outbound/00fa0003.flo", "x");
+  Menu* menu = menu_create(OUTBOUND_MENU_MIN_ROWS, 78, 0x0B, 0x70, 0, 0);
+  std::vector<OutboundEntry> table;
+  EXPECT_EQ(build_outbound_list(0, menu, &table), 3);
+  EXPECT_EQ(menu_item_count(menu), 3);
+  ASSERT_EQ(disk.unlink("outbound/00fa0002.flo"), 0);
+  EXPECT_EQ(build_outbound_list(3, menu, &table), 2);
+  EXPECT_EQ(menu_item_count(menu), 2);
+  EXPECT_EQ(menu_item_at(menu, 2, 0), nullptr);
+  menu_destroy(menu);
+}
+
+TEST_F(OutboundScreen, ListHoldsMoreLinesThanTheMenuStartsWith) {
+  for (int i = 0; i < 120; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "outbound/%08x.flo", i);
+    disk.put(name, "x");
+  }
+  run("<end>q");
+  // Textual order: 0/99 comes last.
+  EXPECT_EQ(row(1, 18, 66, 12), "00000063.FLO");
+}
+
+class MessagePrompt : public OutboundScreen {};
+
+TEST_F(MessagePrompt, AnswerComesBackWithoutTheBlanksAround) {
+  backend.push_script("  250/1 <ret>");
+  EXPECT_EQ(message_prompt(" Who do you wish to poll??  ", 10), "250/1");
+  EXPECT_EQ(row(0, 15, 15, 48), " Who do you wish to poll??                      ");
+  EXPECT_EQ(test::row_glyphs(backend.waits.back(), 15, 15, 48),
+            " Who do you wish to poll??    250/1             ");
+}
+
+TEST_F(MessagePrompt, AtMostSizeLessOneCharacters) {
+  backend.push_script("abcdef<ret>");
+  EXPECT_EQ(message_prompt("Answer: ", 4), "abc");
+  EXPECT_EQ(backend.beeps, 3);
+}
+
+TEST_F(MessagePrompt, SizeOneTakesNothingAndAnExtendedKeyEndsIt) {
+  backend.push_script("ab<up>");
+  EXPECT_EQ(message_prompt("Note", 1), "");
+  EXPECT_EQ(backend.beeps, 2);
+}
+
+TEST_F(MessagePrompt, LongMessageWrapsInTallerWindow) {
+  backend.push_script("<ret>");
+  const std::string text(60, 'm');
+  message_prompt(text, 1);
+  EXPECT_EQ(row(0, 14, 14, 3), "┌──");
+  EXPECT_EQ(row(0, 15, 15, 48), std::string(48, 'm'));
+  EXPECT_EQ(row(0, 16, 15, 48), std::string(12, 'm') + std::string(36, ' '));
+  EXPECT_EQ(row(0, 17, 14, 3), "└──");
+}
+
+TEST_F(MessagePrompt, ControlCharactersAreLeftOut) {
+  backend.push_script("<ret>");
+  message_prompt("one\ttwo\r\n", 1);
+  EXPECT_EQ(row(0, 15, 15, 10), "onetwo    ");
+}
+
+}  // namespace
+}  // namespace zant
