@@ -1,0 +1,3 @@
+#!/bin/sh
+# Cleans up before each event.
+echo clean "$@"

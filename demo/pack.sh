@@ -1,0 +1,3 @@
+#!/bin/sh
+# Packs the outgoing mail.
+echo pack "$@"

@@ -1,0 +1,3 @@
+%; For protected links.
+%text 1 not on file
+Your request for %request: %status.

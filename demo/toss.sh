@@ -1,0 +1,3 @@
+#!/bin/sh
+# Tosses the mail that arrived.
+echo toss "$@"
