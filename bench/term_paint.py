@@ -24,7 +24,16 @@ def main():
     p.add_argument("--term", default="xterm-256color")
     p.add_argument("--runs", type=int, default=5)
     a = p.parse_args()
+    if not os.path.isfile(a.ptybench):
+        # The pty tools are shared between projects and live beside the repository, not in it.
+        print("term_paint.py: %s is missing: the shared pty tools (ptybench.py, screenlb.py) are not "
+              "part of this repository; put them in ../shared/bench/ beside it or give --ptybench PATH."
+              % a.ptybench, file=sys.stderr)
+        return 2
     driver = os.path.join(a.build, "zant_paint_bench")
+    if not os.access(driver, os.X_OK):
+        print("term_paint.py: %s is missing: build the target zant_paint_bench first." % driver, file=sys.stderr)
+        return 2
     cmd = ["/usr/bin/python3", a.ptybench, "--term", a.term, "-n", str(a.runs), "--warmup", "1", "--lb",
            "--summary-only", "-k", "wait:quiet:200"]
     for _ in range(6):

@@ -1,6 +1,4 @@
-if(NOT TARGET zant_app)
-  return()
-endif()
+zant_require("the app tests" zant_app)
 add_executable(app_tests
   tests/app/heap_test.cpp
   tests/app/message_test.cpp

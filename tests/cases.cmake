@@ -1,9 +1,9 @@
-if(NOT TARGET zant)
-  return()
-endif()
+zant_require("the case folders" zant)
 # Each folder tests/cases/<area>/<case>/ is one test, replayed by run_case.py.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-file(GLOB case_keys RELATIVE ${CMAKE_SOURCE_DIR}/tests/cases ${CMAKE_SOURCE_DIR}/tests/cases/*/*/keys)
+# CONFIGURE_DEPENDS: a new case folder is picked up by the next build, without a re-run of
+# the configure step.
+file(GLOB case_keys CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/tests/cases ${CMAKE_SOURCE_DIR}/tests/cases/*/*/keys)
 list(SORT case_keys)
 foreach(keys ${case_keys})
   get_filename_component(case_dir ${keys} DIRECTORY)

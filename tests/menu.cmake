@@ -1,6 +1,4 @@
-if(NOT TARGET zant_menu)
-  return()
-endif()
+zant_require("the menu tests" zant_menu)
 # Tests of the menus, the item painter and the field editor.
 add_executable(zant_menu_tests
   tests/screen/field_editor_test.cpp

@@ -9,7 +9,8 @@ target_link_libraries(zant_term_tests PRIVATE zant_term zant_screen GTest::gtest
 target_include_directories(zant_term_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 gtest_discover_tests(zant_term_tests)
 
-# End to end in tmux, against a small driver of the backend and, once it is built, zant.
+# End to end in tmux, against a small driver of the backend and zant.
+zant_require("the terminal tests" zant_base zant)
 find_program(ZANT_PYTHON3 python3 REQUIRED)
 add_executable(zant_term_driver tests/e2e/term_driver.cpp)
 target_link_libraries(zant_term_driver PRIVATE zant_term zant_screen)

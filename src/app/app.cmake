@@ -1,8 +1,5 @@
-# Start-up, the main menu and the message window; built once the libraries it rests on are.
-if(NOT (TARGET zant_menu AND TARGET zant_help AND TARGET zant_config AND TARGET zant_term))
-  message(STATUS "zant: menus, help, configuration or terminal library missing; not building zant")
-  return()
-endif()
+# Start-up, the main menu and the message window, and zant itself.
+zant_require("zant (src/app)" zant_menu zant_help zant_config zant_term)
 add_library(zant_app STATIC
   src/app/main_menu.cpp
   src/app/message.cpp
