@@ -13,6 +13,7 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "config/config_file.h"
+#include "options/options_menu.h"
 #include "outbound/outbound_screen.h"
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
   set_config_notice([](const char* text) { return ask(text); });
   show_pending_config_notices();
 
-  int status = main_menu(MainMenuScreens{.outbound_screen = outbound_screen});
+  MainMenuScreens screens;
+  screens.options_menu = options_menu;
+  screens.outbound_screen = outbound_screen;
+  int status = main_menu(screens);
 
   video_state_restore(&video);
   screen_restore(&saved);

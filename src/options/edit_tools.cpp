@@ -1,0 +1,195 @@
+#include "options/edit_tools.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/main_menu.h"
+#include "app/message.h"
+#include "app/startup.h"
+#include "base/text.h"
+#include "config/keywords.h"
+#include "screen/field_editor.h"
+#include "screen/help_viewer.h"
+#include "screen/screen.h"
+
+namespace zant {
+
+namespace {
+
+// Heap diagnostics of the value edit window.
+constexpr const char* PICKFILE = "pickfile";
+constexpr int PICKFILE_STORE_LINE = 116;
+constexpr int PICKFILE_RELEASE_LINE = 122;
+
+// Options of every value line: trailing white space removed and the text left-justified
+// on accept; multi-row fields wrap words; insert mode to start.
+constexpr int VALUE_LINE_OPTIONS = FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS;
+
+void write_status(const char* text) {
+  screen_write(24, 0, 24, static_cast<int>(std::strlen(text)) - 1, text, 0, 0, 3, 0);
+}
+
+struct Geometry {
+  int rows;
+  int width;
+  int scroll_mode;
+};
+
+Geometry geometry_for(int max_length) {
+  if (max_length <= 20) return {1, 25, SCROLL_NONE};
+  if (max_length <= 80) return {1, 70, SCROLL_SIDEWAYS};
+  if (max_length <= 200) return {max_length / 50 + 1, 50, SCROLL_NONE};
+  if (max_length <= 400) return {4, 50, SCROLL_UP_DOWN};
+  return {8, 50, SCROLL_UP_DOWN};
+}
+
+std::string trimmed(std::string text) {
+  clean_text(text, CT_REMOVE_TRAILING_WS);
+  return text;
+}
+
+}  // namespace
+
+BorderRecord options_border(int attr, const char* title) {
+  BorderRecord border;
+  border.type = 0x10 | BT_TOP_CENTER | BT_SHADOW;  // double lines (style 15)
+  border.attr = static_cast<std::uint16_t>(attr);
+  border.top_title = title;
+  border.top_title_attr = static_cast<std::uint16_t>(attr);
+  border.shadow_cols = 2;
+  border.shadow_rows = 1;
+  border.shadow_attr = 0;
+  return border;
+}
+
+std::string make_title(const char* name) {
+  std::string title = "[ ";
+  title += name;
+  const std::size_t mark = title.find(static_cast<char>(MARK_CHAR));
+  if (mark != std::string::npos) title.resize(mark);
+  clean_text(title, CT_REMOVE_TRAILING_WS);
+  title += " ]";
+  return title;
+}
+
+std::string title_topic(const char* title) {
+  std::string topic = title != nullptr ? title : "";
+  if (topic.rfind("[ ", 0) == 0) {
+    topic.erase(0, 2);
+  } else {
+    // A title such as " Dial's " names its topic from its first non-blank character.
+    topic.erase(0, std::min(topic.find_first_not_of(' '), topic.size()));
+  }
+  const std::size_t bracket = topic.find(']');
+  if (bracket != std::string::npos) topic.resize(bracket);
+  return topic;
+}
+
+bool edit_line_keys(Window* win, KeyEvent key) {
+  Window* current = current_window();
+  bool shown = false;
+  if (key == keys::F2) {
+    help_show(help_file_path.c_str(), "edit line", 0, 0, HELP_REMOVE_DESTROY);
+    shown = true;
+  } else if (key == keys::F1) {
+    const char* title = win_top_title(win);
+    if (title != nullptr && *title != '\0') {
+      help_show(help_file_path.c_str(), title_topic(title).c_str(), 0, 0, HELP_REMOVE_DESTROY);
+      shown = true;
+    }
+  } else if (key == keys::F3) {
+    help_show(help_file_path.c_str(), "modem help", 0, 0, HELP_REMOVE_DESTROY);
+    shown = true;
+  }
+  if (shown && current != nullptr) {
+    win_select(current);
+    win_activate(current);
+  }
+  return true;
+}
+
+Window* open_titled_window(int width, int height, const char* title, int screen_row, int screen_column) {
+  Window* win = win_create(height, width, color_table[3]);
+  if (win == nullptr) return nullptr;
+  const WhereRecord where = window_at(screen_row, screen_column);
+  win_display(win, where, height, width, 0, 0, options_border(color_table[3], title));
+  return win;
+}
+
+int edit_text_value(int index, int max_length) {
+  write_status(TEXT_EDIT_HINT);
+  const Geometry g = geometry_for(max_length);
+  edit_value_line(index, g.rows, g.width, max_length, g.scroll_mode);
+  write_status(status_line);
+  return index;
+}
+
+int edit_value_line(int index, int rows, int width, int max_length, int scroll_mode) {
+  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+  const std::string title = make_title(entry.name);
+  const WhereRecord where = window_at((25 - rows) / 2, (80 - width) / 2);
+
+  int win_rows_n = rows;
+  int win_cols_n = width;
+  if (scroll_mode == SCROLL_SIDEWAYS) win_cols_n = max_length / rows;
+  if (scroll_mode == SCROLL_UP_DOWN) win_rows_n = max_length / width;
+  int field_rows = win_rows_n;
+  int field_cols = win_cols_n;
+  if (max_length <= width) {
+    win_rows_n = rows;
+    win_cols_n = width;
+    field_rows = rows;
+    field_cols = max_length;
+  }
+
+  Window* win = win_create(win_rows_n, win_cols_n, color_table[3]);
+  if (win == nullptr) return index;
+  if (scroll_mode == SCROLL_SIDEWAYS) win_add_arrows(win, rows, width, color_table[3], 0x8001);
+  if (scroll_mode == SCROLL_UP_DOWN) win_add_arrows(win, rows, width, color_table[3], 0x8002);
+  win_display(win, where, rows, width, 0, 0, options_border(color_table[3], title.c_str()));
+  win_set_option(win, WO_CURSOR_FOLLOWS, 1);
+
+  FieldSpec spec;
+  spec.rows = static_cast<std::int16_t>(field_rows);
+  spec.cols = static_cast<std::int16_t>(field_cols);
+  spec.cursor_over_start = 0;
+  spec.cursor_over_end = 13;
+  spec.cursor_ins_start = 12;
+  spec.cursor_ins_end = 13;
+  spec.key_hook = edit_line_keys;
+  spec.options = VALUE_LINE_OPTIONS;
+
+  const std::string initial = entry.value != nullptr ? entry.value : "";
+  std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');
+  KeyEvent ended_by{};
+  field_edit(win, initial.c_str(), result.data(), max_length, spec, &ended_by);
+  key_flush();
+  win_remove(win);
+  win_destroy(win);
+
+  if (ended_by.ch != 13) return index;
+  const std::string accepted = trimmed(result.data());
+
+  // What the field showed: leading blanks skipped in a wrapping field, cut to its capacity.
+  // A longer stored value (edited by hand) accepted as it was shown stays whole.
+  const int capacity = std::min(max_length - 1, field_rows * field_cols);
+  std::string shown = initial;
+  if (field_rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+  if (entry.value != nullptr && static_cast<int>(shown.size()) > capacity &&
+      accepted == trimmed(shown.substr(0, static_cast<std::size_t>(capacity)))) {
+    set_mark(index);
+    return index;
+  }
+
+  if (!accepted.empty()) {
+    set_keyword_value(index, accepted.c_str(), PICKFILE, PICKFILE_STORE_LINE);
+    set_mark(index);
+  } else if (entry.value != nullptr) {
+    clear_keyword_value(index, PICKFILE, PICKFILE_RELEASE_LINE);
+    clear_mark(index);
+  }
+  return index;
+}
+
+}  // namespace zant

@@ -1,0 +1,240 @@
+#include "options/number_choice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/message.h"
+#include "app/startup.h"
+#include "base/text.h"
+#include "config/keywords.h"
+#include "options/edit_tools.h"
+#include "screen/field_editor.h"
+#include "screen/help_viewer.h"
+#include "screen/menu.h"
+#include "screen/screen.h"
+
+namespace zant {
+
+const char* const BAUD_LIST[CHOICE_SLOTS] = {
+    "-Delete-", "  300   ", "  1200  ", "  2400  ", "  9600  ", "  14400 ", "  19200 ", "  38400 ", nullptr,
+};
+const char* const BBS_LIST[CHOICE_SLOTS] = {"not-used", " Exit   ", " Batch  ", " Spawn  "};
+const char* const SCREEN_BLANK_LIST[CHOICE_SLOTS] = {"    not-used   ", "    Key        ", "    Call       "};
+
+namespace {
+
+// Heap diagnostics of the two editors.
+constexpr const char* TOOLS_2 = "tools_2";
+constexpr int TOOLS_2_NUMBER_STORE_LINE = 160;
+constexpr int TOOLS_2_NUMBER_RELEASE_LINE = 168;
+constexpr int TOOLS_2_CHOICE_STORE_LINE = 392;
+constexpr int TOOLS_2_CHOICE_RELEASE_LINE = 398;
+
+// The number field: five characters in a six-cell window.
+constexpr int NUMBER_FIELD_SIZE = 6;
+constexpr int NUMBER_FIELD_ATTR = 0x17;
+// As a value line but without word wrap: trailing white space removed, left-justified,
+// insert mode to start.
+constexpr int NUMBER_FIELD_OPTIONS = FE_JUSTIFY_LEFT | FE_START_INSERT | CT_REMOVE_TRAILING_WS;
+
+constexpr std::int64_t NUMBER_MIN = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t NUMBER_MAX = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t saturated(std::int64_t n) { return static_cast<std::int32_t>(std::clamp(n, NUMBER_MIN, NUMBER_MAX)); }
+
+const char* const* choice_list_of(int index) {
+  switch (index) {
+    case KW_BAUD:
+    case KW_LOCKBAUD:
+    case KW_JANUSBAUD:
+      return BAUD_LIST;
+    case KW_BBS:
+      return BBS_LIST;
+    case KW_SCREENBLANK:
+      return SCREEN_BLANK_LIST;
+    default:
+      return nullptr;
+  }
+}
+
+int list_length(const char* const* items) {
+  int n = 0;
+  while (n < CHOICE_SLOTS && items[n] != nullptr && items[n][0] != '\0') ++n;
+  return n;
+}
+
+void show_number_panel_text(Window* panel) {
+  win_select(panel);
+  win_put_text(0, 1, 0, "  Enter number directly or   ", 7, -1, 4);
+  win_put_text(1, 1, 0, " Use arrow keys as described ", 7, -1, 4);
+  win_put_text(5, 1, 0, " \x12  will increase/decrease 1 ", 7, -1, 4);
+  win_put_text(6, 1, 0, " \x1D  will increase/decrease 10", 7, -1, 4);
+}
+
+}  // namespace
+
+std::int32_t read_number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::int64_t n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    n = n * 10 + (text[i] - '0');
+    if (n > NUMBER_MAX + 1) n = NUMBER_MAX + 1;  // enough to saturate either way
+  }
+  return saturated(negative ? -n : n);
+}
+
+void edit_number_value(int index) {
+  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+  const std::string title = make_title(entry.name);
+  Window* panel = open_titled_window(31, 7, title.c_str(), 8, 25);
+  if (panel == nullptr) return;
+  show_number_panel_text(panel);
+
+  Window* field_win = win_create(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_ATTR);
+  if (field_win == nullptr) {
+    win_destroy(panel);
+    return;
+  }
+  BorderRecord frame;
+  frame.type = 1;  // single lines, no title
+  frame.attr = NUMBER_FIELD_ATTR;
+  win_display(field_win, window_at(11, 37), 1, NUMBER_FIELD_SIZE, 0, 0, frame);
+
+  // The arrows and F1 end the field edit and report themselves, for as long as this
+  // editor runs.
+  const ScopedEditKeys keep_keys;
+  for (const KeyEvent k : {keys::DOWN, keys::UP, keys::LEFT, keys::RIGHT, keys::F1}) edit_key_define(k, {EC_ACCEPT});
+
+  FieldSpec spec;
+  spec.rows = 1;
+  spec.cols = NUMBER_FIELD_SIZE;
+  spec.cursor_over_start = 0;
+  spec.cursor_over_end = 13;
+  spec.cursor_ins_start = 12;
+  spec.cursor_ins_end = 13;
+  spec.key_hook = edit_line_keys;
+  spec.options = NUMBER_FIELD_OPTIONS;
+
+  std::int64_t n = entry.value != nullptr ? read_number(entry.value) : 0;
+  // A stored number too long for the field (500000) is shown cut; accepted as shown at
+  // once, the stored text stays whole.
+  const std::string first_text = std::to_string(n);
+  bool untouched = true;
+  char text[NUMBER_FIELD_SIZE] = {};
+  for (;;) {
+    const std::string shown = std::to_string(n);
+    KeyEvent key{};
+    field_edit(field_win, shown.c_str(), text, NUMBER_FIELD_SIZE, spec, &key);
+    n = read_number(text);
+    if (key.scan == keys::F1.scan && key.ch == 0) {
+      help_show(help_file_path.c_str(), entry.name, 0, 0, HELP_REMOVE_DESTROY);
+      continue;
+    }
+    const int step = key == keys::UP ? 1 : key == keys::DOWN ? -1 : key == keys::RIGHT ? 10 : key == keys::LEFT ? -10 : 0;
+    if (step != 0) {
+      n = saturated(n + step);
+      untouched = false;
+    } else if (key == keys::ENTER) {
+      std::string accepted = text;
+      clean_text(accepted, CT_REMOVE_TRAILING_WS);
+      const bool kept_whole = untouched && entry.value != nullptr && first_text.size() >= NUMBER_FIELD_SIZE &&
+                              accepted == first_text.substr(0, NUMBER_FIELD_SIZE - 1);
+      if (kept_whole) {
+        set_mark(index);
+      } else if (!accepted.empty()) {
+        set_keyword_value(index, accepted.c_str(), TOOLS_2, TOOLS_2_NUMBER_STORE_LINE);
+        set_mark(index);
+      } else if (entry.value != nullptr) {
+        clear_keyword_value(index, TOOLS_2, TOOLS_2_NUMBER_RELEASE_LINE);
+        clear_mark(index);
+      }
+      break;
+    } else if (key == keys::ESC) {
+      break;
+    }
+    // Any other key that ended the edit (the keypad's Enter) shows the number as typed.
+  }
+
+  win_remove(field_win);
+  win_remove(panel);
+  win_destroy(field_win);
+  win_destroy(panel);
+}
+
+int choice_window(int screen_row, int screen_column, const char* const* items, int current, const int* topics,
+                  const char* title) {
+  const int count = list_length(items);
+  if (count == 0) return CHOICE_ESC;
+  int width = static_cast<int>(std::strlen(title));
+  for (int i = 0; i < count; ++i) width = std::max(width, static_cast<int>(std::strlen(items[i])));
+
+  const int attr = color_table[2];
+  Menu* menu = menu_create(count, width, attr, 15, attr | 8, attr);
+  if (menu == nullptr) return CHOICE_ESC;
+  for (int i = 0; i < count; ++i) menu_add_item(menu, i, 0, 0, items[i], "", 16);
+  menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
+  menu_display(menu, window_at(screen_row, screen_column), count, width, 0, 0,
+               options_border(color_table[6], title));
+
+  current = std::clamp(current, 0, count - 1);
+  int result = CHOICE_ESC;
+  for (;;) {
+    menu_highlight(menu, current, 0, 1);
+    int row = current;
+    int col = 0;
+    int ch = 0;
+    int scan = 0;
+    menu_read(menu, current, 0, &row, &col, &ch, &scan, MR_START_AT | MR_RESUME);
+    if (row >= 0) current = row;
+    key_flush();
+    if (ch == keys::ESC.ch) break;
+    if (ch == 0 && scan == keys::F1.scan) {
+      help_show(help_file_path.c_str(), keyword_table[static_cast<std::size_t>(topics[current])].name, 0, 0,
+                HELP_REMOVE_DESTROY);
+      continue;
+    }
+    result = current;
+    break;
+  }
+  win_remove(menu_window(menu));
+  menu_destroy(menu);
+  return result;
+}
+
+void edit_choice_value(int index) {
+  const char* const* list = choice_list_of(index);
+  if (list == nullptr) {
+    ask("unreconized verb");
+    return;
+  }
+  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+  const std::string title = make_title(entry.name);
+  const int count = list_length(list);
+  std::vector<int> topics(static_cast<std::size_t>(count), index);
+
+  int current = 0;
+  if (entry.value != nullptr) {
+    for (int i = 0; i < count; ++i) {
+      if (std::strstr(list[i], entry.value) != nullptr) current = i;
+    }
+  }
+  const int r = choice_window(10, 36, list, current, topics.data(), title.c_str());
+  if (r == CHOICE_ESC) return;
+  if (r == 0) {
+    if (entry.value != nullptr) {
+      clear_keyword_value(index, TOOLS_2, TOOLS_2_CHOICE_RELEASE_LINE);
+      clear_mark(index);
+    }
+    return;
+  }
+  set_keyword_value(index, list[r], TOOLS_2, TOOLS_2_CHOICE_STORE_LINE);
+  set_mark(index);
+}
+
+}  // namespace zant

@@ -1,0 +1,85 @@
+#include "options/options_menu.h"
+
+#include "app/message.h"
+#include "app/startup.h"
+#include "config/config_file.h"
+#include "config/keywords.h"
+#include "options/edit_tools.h"
+#include "options/group_form.h"
+#include "screen/help_viewer.h"
+#include "screen/menu.h"
+#include "screen/screen.h"
+
+namespace zant {
+
+namespace {
+
+struct OptionsItem {
+  int row;
+  const char* label;
+  const char* hotkeys;
+  const char* topic;
+  void (*form)();   // a form entry point, or null for a list keyword
+  int list_keyword;  // the keyword row of a list editor, or -1
+};
+
+// "Mm" and "Ss" stand twice: the item added first takes the key (Macros, Misc Setup).
+constexpr OptionsItem OPTIONS_ITEMS[9] = {
+    {0, "   Binkley Setup    ", "Bb", "binkley", binkley_setup_form, -1},
+    {1, "   Dials            ", "Dd", "dials", nullptr, KW_DIAL},
+    {2, "   Protocols        ", "Pp", "protocols", nullptr, KW_PROTOCOL},
+    {3, "   Macros           ", "Mm", "macros", nullptr, KW_MACRO},
+    {4, "   Files Options    ", "Ff", "files", file_options_form, -1},
+    {5, "   Modem Setup      ", "Mm", "modem", modem_options_form, -1},
+    {6, "   Net Setup        ", "Nn", "net", net_options_form, -1},
+    {7, "   Misc Setup       ", "Ss", "misc", misc_options_form, -1},
+    {8, "   Shells           ", "Ss", "shells", nullptr, KW_SHELL},
+};
+
+constexpr int OPTIONS_ROWS = 9;
+constexpr int OPTIONS_COLS = 20;
+
+}  // namespace
+
+void binkley_setup_form() { run_group_form(BINKLEY_SETUP_FORM); }
+void file_options_form() { run_group_form(FILE_OPTIONS_FORM); }
+void modem_options_form() { run_group_form(MODEM_OPTIONS_FORM); }
+void net_options_form() { run_group_form(NET_OPTIONS_FORM); }
+void misc_options_form() { run_group_form(MISC_OPTIONS_FORM); }
+
+void options_menu() {
+  const WhereRecord where = window_at(8, 30);
+  const BorderRecord border = options_border(color_table[6], "[ Binkley Options ]");
+  const int attr = color_table[2];
+  int last_row = 0;
+  for (;;) {
+    Menu* menu = menu_create(OPTIONS_ROWS, OPTIONS_COLS, attr, 15, attr | 8, attr);
+    if (menu == nullptr) return;
+    for (const OptionsItem& item : OPTIONS_ITEMS) menu_add_item(menu, item.row, 0, 0, item.label, item.hotkeys, MA_END_READ);
+    menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
+    menu_display(menu, where, OPTIONS_ROWS, OPTIONS_COLS, 0, 0, border);
+    int row = last_row;
+    int col = 0;
+    int ch = 0;
+    int scan = 0;
+    menu_read(menu, last_row, 0, &row, &col, &ch, &scan, MR_START_AT | MR_RESUME | MR_KEEP_HIGHLIGHT);
+    win_remove(menu_window(menu));
+    menu_destroy(menu);
+    key_flush();
+
+    if (ch == keys::ESC.ch) {
+      if (ask(SAVE_PROMPT) == 'y') write_config(config_file_name);
+      return;
+    }
+    if (row < 0 || row >= OPTIONS_ROWS) continue;
+    last_row = row;
+    const OptionsItem& item = OPTIONS_ITEMS[row];
+    if (ch == 0 && scan == keys::F1.scan) {
+      help_show(help_file_path.c_str(), item.topic, 0, 0, HELP_REMOVE_DESTROY);
+      continue;
+    }
+    if (item.form != nullptr) item.form();
+  }
+}
+
+}  // namespace zant

@@ -1,0 +1,71 @@
+#pragma once
+// A fresh keyword table, the program's colours, no help file, an in-memory disk and a key
+// queue for every options-editor test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "base/disk.h"
+#include "config/config_file.h"
+#include "config/keywords.h"
+#include "support/memory_disk.h"
+#include "support/queue_backend.h"
+#include "support/screen_text.h"
+
+namespace zant::test {
+
+// A key that is never delivered: where it stands in a script, the screen is kept in snaps.
+inline constexpr const char* SNAP = "<k-0-254>";
+
+class SnapBackend : public QueueBackend {
+ public:
+  bool next_key(KeyEvent& key) override {
+    for (;;) {
+      if (!QueueBackend::next_key(key)) return false;
+      if (key != KeyEvent{0, 254}) return true;
+      snaps.push_back(last_screen);
+    }
+  }
+  std::vector<ScreenImage> snaps;
+};
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_keyword_table();
+    parse_command_line({});
+    help_file_path.clear();
+    config_file_name = "binkley.cfg";
+    set_program_disk(&disk);
+    set_config_notice([](const char*) { return 0; });
+  }
+  void TearDown() override {
+    set_program_disk(nullptr);
+    set_config_notice(nullptr);
+    clear_pending_config_notices();
+    reset_keyword_table();
+  }
+
+  // A keyword as the reader leaves it: the value (null for a flag) and the mark.
+  static void set(int row, const char* text = nullptr) {
+    if (text != nullptr) set_keyword_value(row, text, "test", 1);
+    set_mark(row);
+  }
+  void keys(const char* script) { backend.push_script(script); }
+  static const char* value(int row) { return keyword_table[static_cast<std::size_t>(row)].value; }
+  static std::string value_text(int row) { return value(row) != nullptr ? value(row) : "(none)"; }
+  // Part of a row of the last snap.
+  std::string snap_glyphs(int row, int col, int len) const {
+    return backend.snaps.empty() ? std::string() : test::row_glyphs(backend.snaps.back(), row, col, len);
+  }
+  std::string snap_attrs(int row, int col, int len) const {
+    return backend.snaps.empty() ? std::string() : test::row_attrs(backend.snaps.back(), row, col, len);
+  }
+
+  MemoryDisk disk;
+  SnapBackend backend;
+};
+
+}  // namespace zant::test
