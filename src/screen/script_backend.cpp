@@ -14,7 +14,7 @@ namespace zant {
 namespace {
 
 // Ctrl-C as the keyboard delivers it (character 3, whatever the scan code).
-constexpr std::uint8_t CTRL_C = 3;
+constexpr std::uint8_t CTRL_C = keys::CTRL_C.ch;
 
 bool write_file(const std::string& path, const std::string& text, std::string* error) {
   if (path.empty()) return true;
