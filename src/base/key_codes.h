@@ -33,16 +33,7 @@ constexpr KeyEvent F1{0, 59};
 constexpr KeyEvent F2{0, 60};
 constexpr KeyEvent F3{0, 61};
 constexpr KeyEvent F4{0, 62};
-constexpr KeyEvent F5{0, 63};
-constexpr KeyEvent F6{0, 64};
-constexpr KeyEvent F7{0, 65};
-constexpr KeyEvent F8{0, 66};
-constexpr KeyEvent F9{0, 67};
 constexpr KeyEvent F10{0, 68};
-constexpr KeyEvent F11{0, 133};
-constexpr KeyEvent F12{0, 134};
-// F1 ... F10 by number, 1-based: FUNCTION[n - 1].
-constexpr KeyEvent FUNCTION[10] = {F1, F2, F3, F4, F5, F6, F7, F8, F9, F10};
 constexpr KeyEvent HOME{0, 71};
 constexpr KeyEvent UP{0, 72};
 constexpr KeyEvent PGUP{0, 73};
@@ -56,31 +47,49 @@ constexpr KeyEvent DEL{0, 83};
 constexpr KeyEvent CTRL_LEFT{0, 115};
 constexpr KeyEvent CTRL_RIGHT{0, 116};
 constexpr KeyEvent CTRL_END{0, 117};
-constexpr KeyEvent CTRL_PGDN{0, 118};
 constexpr KeyEvent CTRL_HOME{0, 119};
-constexpr KeyEvent CTRL_PGUP{0, 132};
-constexpr KeyEvent CTRL_UP{0, 141};
-constexpr KeyEvent CTRL_DOWN{0, 145};
 constexpr KeyEvent GREY_MINUS{'-', 74};
 constexpr KeyEvent GREY_PLUS{'+', 78};
-// The other keys of the numeric keypad (Num Lock on).
-constexpr KeyEvent KP_STAR{'*', 55};
-constexpr KeyEvent KP_SLASH{'/', 224};
-constexpr KeyEvent KP_DOT{'.', 83};
-constexpr KeyEvent KP_DIGIT[10] = {{'0', 82}, {'1', 79}, {'2', 80}, {'3', 81}, {'4', 75},
-                                   {'5', 76}, {'6', 77}, {'7', 71}, {'8', 72}, {'9', 73}};
-// Control characters with the scan code of their letter.
+constexpr KeyEvent CTRL_L{12, 38};
+// Control characters with the scan code of their letter, and Alt-letters (character 0
+// with the letter's scan code), that the field editor binds.
 constexpr KeyEvent CTRL_A{1, 30};
 constexpr KeyEvent CTRL_F{6, 33};
 constexpr KeyEvent CTRL_H{8, 35};
-constexpr KeyEvent CTRL_L{12, 38};
 constexpr KeyEvent CTRL_T{20, 20};
-// Alt-letters: character 0 with the letter's scan code.
 constexpr KeyEvent ALT_E{0, 18};
 constexpr KeyEvent ALT_R{0, 19};
 constexpr KeyEvent ALT_X{0, 45};
-// Ctrl-C as the keyboard delivers it: character 3, whatever the scan code.
-constexpr std::uint8_t CTRL_C_CHAR = 3;
+// Keys the terminal decoder knows although no screen binds them (yet).
+constexpr KeyEvent F5{0, 63};
+constexpr KeyEvent F6{0, 64};
+constexpr KeyEvent F7{0, 65};
+constexpr KeyEvent F8{0, 66};
+constexpr KeyEvent F9{0, 67};
+constexpr KeyEvent F11{0, 133};
+constexpr KeyEvent F12{0, 134};
+constexpr KeyEvent CTRL_PGUP{0, 132};
+constexpr KeyEvent CTRL_PGDN{0, 118};
+constexpr KeyEvent CTRL_UP{0, 141};
+constexpr KeyEvent CTRL_DOWN{0, 145};
+// The numeric keypad with Num Lock on (a terminal's application keypad mode).
+constexpr KeyEvent KP_STAR{'*', 55};
+constexpr KeyEvent KP_SLASH{'/', 224};
+constexpr KeyEvent KP_DOT{'.', 83};
+constexpr KeyEvent KP_0{'0', 82};
+constexpr KeyEvent KP_1{'1', 79};
+constexpr KeyEvent KP_2{'2', 80};
+constexpr KeyEvent KP_3{'3', 81};
+constexpr KeyEvent KP_4{'4', 75};
+constexpr KeyEvent KP_5{'5', 76};
+constexpr KeyEvent KP_6{'6', 77};
+constexpr KeyEvent KP_7{'7', 71};
+constexpr KeyEvent KP_8{'8', 72};
+constexpr KeyEvent KP_9{'9', 73};
+// Control keys the terminal backend acts on itself; they are compared by character, the
+// scan code depending on the keyboard.
+constexpr KeyEvent CTRL_C{3, 46};
+constexpr KeyEvent CTRL_Z{26, 44};
 }  // namespace keys
 
 }  // namespace zant

@@ -11,7 +11,9 @@ namespace {
 constexpr char ESC = '\x1b';
 
 KeyEvent function_key(int n) {  // F1..F10
-  return keys::FUNCTION[n - 1];
+  static constexpr KeyEvent F_KEYS[] = {keys::F1, keys::F2, keys::F3, keys::F4, keys::F5,
+                                        keys::F6, keys::F7, keys::F8, keys::F9, keys::F10};
+  return F_KEYS[n - 1];
 }
 
 std::vector<KeySequence> make_builtin_sequences() {
@@ -28,10 +30,10 @@ std::vector<KeySequence> make_builtin_sequences() {
       // the Linux console (CSI [A..[E).
       {"\x1bOP", F1}, {"\x1bOQ", F2}, {"\x1bOR", F3}, {"\x1bOS", F4},
       {"\x1b[11~", F1}, {"\x1b[12~", F2}, {"\x1b[13~", F3}, {"\x1b[14~", F4},
-      {"\x1b[15~", F5}, {"\x1b[17~", F6}, {"\x1b[18~", F7},
-      {"\x1b[19~", F8}, {"\x1b[20~", F9}, {"\x1b[21~", F10},
+      {"\x1b[15~", function_key(5)}, {"\x1b[17~", function_key(6)}, {"\x1b[18~", function_key(7)},
+      {"\x1b[19~", function_key(8)}, {"\x1b[20~", function_key(9)}, {"\x1b[21~", F10},
       {"\x1b[23~", F11}, {"\x1b[24~", F12},
-      {"\x1b[[A", F1}, {"\x1b[[B", F2}, {"\x1b[[C", F3}, {"\x1b[[D", F4}, {"\x1b[[E", F5},
+      {"\x1b[[A", F1}, {"\x1b[[B", F2}, {"\x1b[[C", F3}, {"\x1b[[D", F4}, {"\x1b[[E", function_key(5)},
       {"\x1b[Z", SHIFT_TAB},
       // Ctrl with the cursor keys: xterm, older xterm-alikes, rxvt.
       {"\x1b[1;5D", CTRL_LEFT}, {"\x1b[1;5C", CTRL_RIGHT}, {"\x1b[1;5A", CTRL_UP}, {"\x1b[1;5B", CTRL_DOWN},
@@ -43,10 +45,8 @@ std::vector<KeySequence> make_builtin_sequences() {
       // The numeric keypad in application keypad mode.
       {"\x1bOM", KP_ENTER}, {"\x1bOm", GREY_MINUS}, {"\x1bOk", GREY_PLUS},
       {"\x1bOj", KP_STAR}, {"\x1bOo", KP_SLASH}, {"\x1bOn", KP_DOT},
-      {"\x1bOp", KP_DIGIT[0]}, {"\x1bOq", KP_DIGIT[1]}, {"\x1bOr", KP_DIGIT[2]},
-      {"\x1bOs", KP_DIGIT[3]}, {"\x1bOt", KP_DIGIT[4]}, {"\x1bOu", KP_DIGIT[5]},
-      {"\x1bOv", KP_DIGIT[6]}, {"\x1bOw", KP_DIGIT[7]}, {"\x1bOx", KP_DIGIT[8]},
-      {"\x1bOy", KP_DIGIT[9]},
+      {"\x1bOp", KP_0}, {"\x1bOq", KP_1}, {"\x1bOr", KP_2}, {"\x1bOs", KP_3}, {"\x1bOt", KP_4},
+      {"\x1bOu", KP_5}, {"\x1bOv", KP_6}, {"\x1bOw", KP_7}, {"\x1bOx", KP_8}, {"\x1bOy", KP_9},
   };
   return s;
 }
