@@ -12,6 +12,9 @@ A case folder holds:
   attrs     optional: expected attributes (25 lines of 80 two-digit hex values)
   stdout    optional: expected standard output, byte for byte
   status    optional: expected exit status (default 0); 4 means the key script ran out
+  generate  optional: a Python script that makes inputs too large to keep in the repository;
+            run as "generate WORK EXPECTED" after in/ is copied to WORK, it may add files
+            to WORK and expected files to EXPECTED (which starts as a copy of out/)
   mtimes    optional: modification times of files of in/, one "PATH YYYY-MM-DD HH:MM:SS" a
             line (UTC); every other file of in/ gets 1990-06-15 14:35:00. zant runs with
             TZ=UTC, so listings that show file times are the same on every checkout.
@@ -104,6 +107,14 @@ def main():
         os.mkdir(work)
     if opts.help_file and os.path.isfile(opts.help_file):
         shutil.copy(opts.help_file, os.path.join(work, "ZANT.HLP"))
+    expected_dir = os.path.join(case, "out")
+    if os.path.isfile(os.path.join(case, "generate")):
+        expected_dir = os.path.join(scratch, "expected")
+        if os.path.isdir(os.path.join(case, "out")):
+            shutil.copytree(os.path.join(case, "out"), expected_dir, symlinks=True)
+        else:
+            os.mkdir(expected_dir)
+        subprocess.run([sys.executable, os.path.join(case, "generate"), work, expected_dir], check=True, timeout=60)
     set_mtimes(case, work)
     before = snapshot(work)
 
@@ -148,7 +159,7 @@ def main():
             compare_lines(name, read_text(path), actual, problems)
 
     after = snapshot(work)
-    expected_files = snapshot(os.path.join(case, "out")) if os.path.isdir(os.path.join(case, "out")) else {}
+    expected_files = snapshot(expected_dir) if os.path.isdir(expected_dir) else {}
     removed = set()
     if os.path.isfile(os.path.join(case, "removed")):
         removed = {l.strip() for l in read_text(os.path.join(case, "removed")).splitlines() if l.strip()}
