@@ -15,6 +15,8 @@ A case folder holds:
   generate  optional: a Python script that makes inputs too large to keep in the repository;
             run as "generate WORK EXPECTED" after in/ is copied to WORK, it may add files
             to WORK and expected files to EXPECTED (which starts as a copy of out/)
+  as_nobody optional: the case is about file rights, which mean nothing to root; run as
+            root, zant runs through --runner (as nobody), its files given to that user
   mtimes    optional: modification times of files of in/, one "PATH YYYY-MM-DD HH:MM:SS" a
             line (UTC); every other file of in/ gets 1990-06-15 14:35:00. zant runs with
             TZ=UTC, so listings that show file times are the same on every checkout.
@@ -93,6 +95,7 @@ def main():
     ap.add_argument("--help-file", help="ZANT.HLP to put in the working directory")
     ap.add_argument("--update", action="store_true")
     ap.add_argument("--keep", action="store_true", help="keep the scratch directory")
+    ap.add_argument("--runner", default="", help="command words that run zant as nobody (for as_nobody cases)")
     opts = ap.parse_args()
 
     case = os.path.abspath(opts.case)
@@ -127,6 +130,16 @@ def main():
     cmd = [os.path.abspath(opts.zant), "--keys", os.path.join(case, "keys"), "--screen-out", screen_out,
            "--attrs-out", attrs_out, "--frames-out", frames_out] + args
     env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "LC_ALL": "C.UTF-8", "TZ": "UTC"}
+    if os.path.isfile(os.path.join(case, "as_nobody")) and os.geteuid() == 0:
+        if not opts.runner:
+            print(f"{opts.case}: needs --runner to run zant as nobody", file=sys.stderr)
+            return 2
+        import pwd
+        nobody = pwd.getpwnam("nobody")
+        for dirpath, dirnames, names in os.walk(scratch):
+            for n in [dirpath] + [os.path.join(dirpath, x) for x in dirnames + names]:
+                os.lchown(n, nobody.pw_uid, nobody.pw_gid)
+        cmd = shlex.split(opts.runner) + cmd
     try:
         proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
     except subprocess.TimeoutExpired:
