@@ -1,9 +1,11 @@
-# Tests of the terminal backend: the key decoder, the colour mapping and the code page
-# table as unit tests; the backend itself end to end in tmux.
+# Tests of the terminal backend: the painter on its bytes, the terminfo strings, the key
+# decoder, the colour mapping and the code page table as unit tests; the backend itself end to end in tmux.
 add_executable(zant_term_tests
+  tests/screen/term_caps_test.cpp
   tests/screen/term_colors_test.cpp
   tests/screen/term_cp437_test.cpp
   tests/screen/term_input_test.cpp
+  tests/screen/term_painter_test.cpp
 )
 target_link_libraries(zant_term_tests PRIVATE zant_term zant_screen GTest::gtest_main)
 target_include_directories(zant_term_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -38,6 +40,10 @@ foreach(color_mode xterm-8 no-color c-locale dumb)
   zant_term_e2e(TerminalE2E.Colors.${color_mode} term_e2e_colors.py $<TARGET_FILE:zant_term_driver> ${color_mode})
 endforeach()
 if(TARGET zant)
+  foreach(old_term vt100 vt220 ansi pcansi)
+    zant_term_e2e(TerminalE2E.OldTerm.${old_term} term_e2e_old_terms.py $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo
+                  ${old_term})
+  endforeach()
   foreach(zant_case 80x25 80x24 SIGTERM SIGHUP SIGINT SIGQUIT SIGUSR1 SIGUSR2 SIGALRM SIGPIPE no-color xterm-8)
     zant_term_e2e(TerminalE2E.Zant.${zant_case} term_e2e_zant.py $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo
                   ${zant_case})

@@ -14,4 +14,10 @@ file(RELATIVE_PATH ZANT_DATADIR_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${ZANT_
 target_compile_definitions(zant PRIVATE ZANT_DATADIR="${ZANT_DATADIR}"
                                         ZANT_DATADIR_FROM_BINDIR="${ZANT_DATADIR_FROM_BINDIR}")
 target_link_libraries(zant PRIVATE zant_app zant_config zant_term zant_screen)
+# The C++ runtime linked in: the shared libstdc++ maps and touches about 1 MB at every start
+# and its relocations cost start-up time; only the parts zant uses come along this way.
+# Sanitizer builds keep the shared runtime their interceptors expect.
+if(NOT ZANT_SANITIZE)
+  target_link_options(zant PRIVATE -static-libstdc++ -static-libgcc)
+endif()
 install(TARGETS zant RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

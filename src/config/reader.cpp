@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "base/disk.h"
 #include "base/heap.h"
@@ -117,11 +116,15 @@ std::string resolve_config_file_name(const std::string& name, bool is_default) {
   if (!is_default || name.empty()) return name;
   DiskFileStatus status;
   if (program_disk().lstat(name, &status) != 0 || status.exists) return name;
-  namespace fs = std::filesystem;
-  const fs::path path(name);
-  const std::string found = name_in_any_case(path.parent_path().string(), path.filename().string());
-  if (found.empty()) return name;
-  return path.has_parent_path() ? (path.parent_path() / found).string() : found;
+  // Split by hand: std::filesystem would bring the iostreams and locale machinery into
+  // the program, which costs every start time and memory.
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    const std::string found = name_in_any_case("", name);
+    return found.empty() ? name : found;
+  }
+  const std::string found = name_in_any_case(name.substr(0, slash == 0 ? 1 : slash), name.substr(slash + 1));
+  return found.empty() ? name : name.substr(0, slash + 1) + found;
 }
 
 std::string config_value(std::string_view line, std::size_t length) {

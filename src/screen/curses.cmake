@@ -1,13 +1,20 @@
-# The terminal backend: the only code that talks to a real terminal (through ncursesw's
-# terminfo), plus its two pure helpers, the key decoder and the colour mapping.
+# The terminal backend: the only code that talks to a real terminal. term_caps reads the
+# terminfo entry (the only file that includes ncursesw's headers), term_restore holds what the
+# signal handlers need, and the pure units beside them are tested without a terminal: the
+# painter (capabilities and frames to bytes), the glyph table, the key decoder and the colour
+# mapping.
 set(CURSES_NEED_WIDE TRUE)
 set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
 
 add_library(zant_term STATIC
   src/screen/curses_backend.cpp
+  src/screen/term_caps.cpp
   src/screen/term_colors.cpp
+  src/screen/term_glyphs.cpp
   src/screen/term_input.cpp
+  src/screen/term_painter.cpp
+  src/screen/term_restore.cpp
 )
 target_include_directories(zant_term PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(zant_term PRIVATE ${CURSES_INCLUDE_DIRS})

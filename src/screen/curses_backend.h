@@ -9,8 +9,9 @@
 namespace zant {
 
 // Takes the terminal: alternate screen, raw mode with flow control off, application
-// keypad, signal handlers and an exit hook, so that every way out (normal end, fatal
-// diagnostics, SIGINT, SIGTERM, SIGHUP, crash signals) gives the user's screen back.
+// keypad, and the terminal release of the exit layer (base/exit.h), so that every way out
+// (normal end, fatal diagnostics, every signal that ends the process) gives the user's
+// screen back. Ctrl-L redraws the whole screen unless a ScopedCtrlLKey lives.
 // Destroying the backend gives the terminal back as well (doing so twice is harmless).
 // Returns null and sets *error when standard input or output is not a terminal or the
 // terminal type is unknown.

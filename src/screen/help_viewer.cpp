@@ -1,9 +1,13 @@
 #include "screen/help_viewer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cstdlib>
+#include <memory>
 #include <new>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
 #include "screen/keys.h"
 #include "screen/kit.h"
@@ -43,11 +47,36 @@ std::unique_ptr<HelpFileSource> open_file(const std::string& path, int* code) {
   return open_help_file(path, code);
 }
 
+// The help file's name made absolute and tidied lexically ("a/./b/../c" is "a/c"), so one
+// file reached by two spellings keeps one index. Plain string work: std::filesystem would
+// bring the iostreams and locale machinery into the program.
 std::string full_path(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(path, ec);
-  if (ec) return path;
-  return p.lexically_normal().string();
+  std::string whole = path;
+  if (path.empty() || path[0] != '/') {
+    std::unique_ptr<char, void (*)(void*)> cwd(::getcwd(nullptr, 0), std::free);
+    if (!cwd) return path;
+    whole = std::string(cwd.get()) + "/" + path;
+  }
+  std::vector<std::string_view> parts;
+  const std::string_view rest(whole);
+  std::size_t pos = 0;
+  while (pos <= rest.size()) {
+    std::size_t end = rest.find('/', pos);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view part = rest.substr(pos, end - pos);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    pos = end + 1;
+  }
+  std::string out;
+  for (const std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? "/" : out;
 }
 
 // The border as the topic record describes it: 0-15 a line style, 255 none, any other

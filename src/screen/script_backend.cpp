@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "base/cp437.h"
 #include "screen/screen.h"
@@ -16,17 +14,31 @@ namespace {
 // Ctrl-C as the keyboard delivers it (character 3, whatever the scan code).
 constexpr std::uint8_t CTRL_C = 3;
 
+// stdio rather than iostreams: the streams would bring the locale machinery into the
+// program, which then costs every start of zant time and memory, script or not.
 bool write_file(const std::string& path, const std::string& text, std::string* error) {
   if (path.empty()) return true;
   errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-    return false;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  bool ok = out != nullptr;
+  if (out) {
+    ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    ok = std::fclose(out) == 0 && ok;
   }
-  return true;
+  if (!ok && error)
+    *error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+  return ok;
+}
+
+bool read_file(const std::string& path, std::string* text) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text->append(buffer, n);
+  const bool ok = std::ferror(in) == 0;
+  std::fclose(in);
+  return ok;
 }
 
 }  // namespace
@@ -49,15 +61,13 @@ std::unique_ptr<ScriptBackend> ScriptBackend::from_text(std::string_view script,
 }
 
 std::unique_ptr<ScriptBackend> ScriptBackend::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!read_file(path, &text)) {
     if (error) *error = "cannot read key script " + path;
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string parse_error;
-  auto backend = from_text(text.str(), &parse_error);
+  auto backend = from_text(text, &parse_error);
   if (!backend && error) *error = path + ": " + parse_error;
   return backend;
 }

@@ -1,0 +1,339 @@
+#!/usr/bin/python3
+"""zant beside dialog, whiptail and mc: speed, bytes and memory, measured in one run.
+
+    bench/compare.py [--build DIR] [--no-build] [--runs N] [--json FILE] [--only NAMES]
+
+Builds zant (Release, no tests) into DIR (default build-bench), installs the peers from
+Debian's packages when run as root and they are missing (python3-pyte, dialog, whiptail,
+mc; benchmarking only, no test needs them), makes the fixtures in a scratch folder and
+runs every key script of bench/keys/ through the shared ptybench.py in a real pty
+(80x25, TERM=xterm-256color, LC_ALL=C.UTF-8, ESCDELAY unset). Prints one Markdown
+table: medians of N runs, byte counts beside the tight lower bound that screenlb.py
+computes for the same screen or change (ptybench --lb), and the target of each figure.
+"""
+
+import argparse
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+KEYS = os.path.join(ROOT, "bench", "keys")
+PEER_PACKAGES = ["python3-pyte", "dialog", "whiptail", "mc"]
+MENU_ARGS = ["--menu", "Pick one", "15", "50", "4", "1", "One", "2", "Two", "3", "Three", "4", "Four"]
+# Keywords that hold a list of at most ten values: the big configuration repeats every
+# other line of the demo, so that it starts without a limit message.
+LIST_KEYWORDS = {"application", "dial", "extrnmail", "include", "macro", "protocol", "shell",
+                 "address", "modemtrans"}
+
+
+def log(msg):
+    sys.stderr.write("compare: %s\n" % msg)
+    sys.stderr.flush()
+
+
+def find_ptybench():
+    """The shared tools live in shared/bench beside the project (or beside a parent)."""
+    if os.environ.get("ZANT_PTYBENCH"):
+        return os.environ["ZANT_PTYBENCH"]
+    d = ROOT
+    while True:
+        cand = os.path.join(os.path.dirname(d), "shared", "bench", "ptybench.py")
+        if os.path.exists(cand):
+            return cand
+        if os.path.dirname(d) == d:
+            return None
+        d = os.path.dirname(d)
+
+
+def installed(pkg):
+    r = subprocess.run(["dpkg-query", "-W", "-f=${Status}", pkg], capture_output=True, text=True)
+    return r.returncode == 0 and "install ok installed" in r.stdout
+
+
+def ensure_packages():
+    missing = [p for p in PEER_PACKAGES if not installed(p)]
+    if not missing:
+        return
+    if os.geteuid() == 0:
+        log("installing " + " ".join(missing))
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        subprocess.run(["apt-get", "update", "-q"], env=env, stdout=subprocess.DEVNULL)
+        subprocess.run(["apt-get", "install", "-y", "-q"] + missing, env=env,
+                       stdout=subprocess.DEVNULL)
+    else:
+        log("missing Debian packages (as root: apt-get install %s); their columns stay empty"
+            % " ".join(missing))
+
+
+def build(build_dir):
+    logfile = os.path.join(build_dir, "compare-build.log")
+    os.makedirs(build_dir, exist_ok=True)
+    with open(logfile, "w") as out:
+        for cmd in (["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
+                     "-DZANT_TESTS=OFF"],
+                    ["cmake", "--build", build_dir, "-j4", "--target", "zant", "zant_help_file"]):
+            if subprocess.run(cmd, stdout=out, stderr=subprocess.STDOUT).returncode != 0:
+                sys.exit("compare: build failed, see %s" % logfile)
+
+
+# --------------------------------------------------------------------------
+# Fixtures
+
+
+def make_demo(scratch, build_dir, name="demo"):
+    d = os.path.join(scratch, name)
+    shutil.copytree(os.path.join(ROOT, "demo"), d)
+    hlp = os.path.join(build_dir, "ZANT.HLP")
+    if os.path.exists(hlp):
+        shutil.copy(hlp, d)
+    return d
+
+
+def make_big_config(scratch, build_dir, lines=100000):
+    d = make_demo(scratch, build_dir, "bigcfg")
+    path = os.path.join(d, "binkley.cfg")
+    with open(path, "rb") as f:
+        demo = f.read().replace(b"\r\n", b"\n").split(b"\n")
+    demo = [ln for ln in demo if ln]
+    again = [ln for ln in demo if ln.split(b" ")[0].decode("latin-1").lower() not in LIST_KEYWORDS]
+    out = list(demo)
+    while len(out) < lines:
+        out += again
+    with open(path, "wb") as f:
+        f.write(b"\r\n".join(out[:lines]) + b"\r\n")
+    return d
+
+
+def make_plain_folder(scratch, files=20):
+    d = os.path.join(scratch, "files")
+    os.makedirs(d)
+    for i in range(files):
+        with open(os.path.join(d, "file%02d.txt" % i), "w") as f:
+            f.write("x" * (i * 10))
+    return d
+
+
+# --------------------------------------------------------------------------
+# Running
+
+
+class Bench:
+    def __init__(self, ptybench, runs, warmup):
+        self.ptybench, self.runs, self.warmup = ptybench, runs, warmup
+        self.raw = {}
+
+    def pty(self, name, keys, cmd, cwd=None, env=(), runs=None):
+        """One ptybench series; returns its summary (medians) or None."""
+        runs = runs or self.runs
+        args = ["/usr/bin/python3", self.ptybench, "-n", str(runs), "--warmup", str(self.warmup),
+                "--lb", "--summary-only", "--env", "ESCDELAY", "-s", os.path.join(KEYS, keys)]
+        if cwd:
+            args += ["--cwd", cwd]
+        for e in env:
+            args += ["--env", e]
+        log("%s: %s" % (name, " ".join(cmd)))
+        r = subprocess.run(args + ["--"] + cmd, capture_output=True, text=True)
+        try:
+            summary = json.loads(r.stdout.strip().split("\n")[-1])
+        except (ValueError, IndexError):
+            log("%s: no result (%s)" % (name, r.stderr.strip()[-300:]))
+            return None
+        if summary.get("ok_runs") != runs:
+            log("%s: only %s of %d runs passed their script: %s"
+                % (name, summary.get("ok_runs"), runs, r.stderr.strip()[-300:]))
+            return None
+        self.raw[name] = summary
+        return summary
+
+
+def med(summary, *path):
+    v = summary
+    for p in path:
+        if v is None:
+            return None
+        v = v.get(p) if isinstance(v, dict) else None
+    return v.get("median") if isinstance(v, dict) else v
+
+
+def step(summary, name, index=0):
+    if not summary:
+        return None
+    found = [s for s in summary["steps"] if s["step"] == name]
+    return found[index] if index < len(found) else None
+
+
+def timed(cmd, runs, shell=False):
+    """Median wall time in ms of a command (its output thrown away)."""
+    times = []
+    for _ in range(runs + 1):
+        t = time.perf_counter()
+        subprocess.run(cmd, shell=shell, stdout=subprocess.DEVNULL, check=True)
+        times.append((time.perf_counter() - t) * 1000)
+    return statistics.median(times[1:])
+
+
+# --------------------------------------------------------------------------
+# The table
+
+
+def fmt_ms(v):
+    return "" if v is None else ("%.1f ms" % v)
+
+
+def fmt_mb(kb):
+    return "" if kb is None else ("%.2f MB" % (kb / 1024.0))
+
+
+def fmt_ratio(got, bound):
+    if got is None or not bound:
+        return ""
+    return "%d / %d = %.2f" % (got, bound, got / bound)
+
+
+def ratio(got, bound):
+    return None if got is None or not bound else got / bound
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, zant, peers=("", "", ""), target="", met=None):
+        mark = "" if met is None else ("yes" if met else "**no**")
+        self.rows.append([figure, zant] + list(peers) + [target, mark])
+
+    def markdown(self):
+        head = ["figure", "zant", "whiptail", "dialog", "mc -u", "target", "met"]
+        lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+        for r in self.rows:
+            lines.append("| " + " | ".join(r) + " |")
+        return "\n".join(lines)
+
+
+def machine():
+    cpu = ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            for ln in f:
+                if ln.startswith("model name"):
+                    cpu = ln.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    deb = ""
+    if os.path.exists("/etc/debian_version"):
+        with open("/etc/debian_version") as f:
+            deb = "Debian " + f.read().strip()
+    return "%s, %d CPUs, Linux %s, %s" % (cpu or platform.processor(), os.cpu_count() or 0,
+                                          platform.release(), deb)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
+    p.add_argument("--no-build", action="store_true", help="use the zant already in --build")
+    p.add_argument("--runs", type=int, default=11)
+    p.add_argument("--warmup", type=int, default=2)
+    p.add_argument("--json", help="write every ptybench summary to this file")
+    a = p.parse_args()
+
+    ensure_packages()
+    ptybench = find_ptybench()
+    if not ptybench:
+        sys.exit("compare: shared/bench/ptybench.py not found beside the project "
+                 "(or set ZANT_PTYBENCH)")
+    build_dir = os.path.abspath(a.build)
+    if not a.no_build:
+        build(build_dir)
+    zant = os.path.join(build_dir, "zant")
+    b = Bench(ptybench, a.runs, a.warmup)
+    scratch = tempfile.mkdtemp(prefix="zant-bench.")
+    t = Table()
+    try:
+        demo = make_demo(scratch, build_dir)
+        big = make_big_config(scratch, build_dir)
+        files = make_plain_folder(scratch)
+        home = os.path.join(scratch, "home")
+        os.makedirs(home)
+
+        main_ = b.pty("zant main", "zant-main.keys", [zant], cwd=demo)
+        wt = b.pty("whiptail", "whiptail-menu.keys", ["whiptail"] + MENU_ARGS) \
+            if shutil.which("whiptail") else None
+        dg = b.pty("dialog", "dialog-menu.keys", ["dialog"] + MENU_ARGS) \
+            if shutil.which("dialog") else None
+        mc = b.pty("mc", "mc-panels.keys", ["mc", "-u"], cwd=files, env=["HOME=" + home]) \
+            if shutil.which("mc") else None
+        bigrun = b.pty("zant 100,000 lines", "zant-bigcfg.keys", [zant], cwd=big)
+        peers = (wt, dg, mc)
+
+        def per(fn):
+            return tuple(fn(s) if s else "" for s in peers)
+
+        # Spawn to the first stable screen.
+        z_start = med(main_, "startup_ms")
+        w_start = med(wt, "startup_ms") if wt else None
+        t.add("spawn to first stable main screen", fmt_ms(z_start),
+              per(lambda s: fmt_ms(med(s, "startup_ms"))),
+              "at most 0.8x whiptail's",
+              None if z_start is None or w_start is None else z_start <= 0.8 * w_start)
+        if z_start and w_start:
+            t.add("  (zant / whiptail)", "%.2f" % (z_start / w_start))
+
+        # First paint.
+        def paint(s):
+            return fmt_ratio(med(s, "startup_bytes"), med(s, "lb_startup", "lb_tight"))
+        zr = ratio(med(main_, "startup_bytes"), med(main_, "lb_startup", "lb_tight"))
+        t.add("main screen first paint, bytes / tight bound", paint(main_) if main_ else "",
+              per(paint), "at most 1.3", None if zr is None else zr <= 1.3)
+
+        # One Down.
+        def down(s):
+            st = step(s, "key:Down")
+            return fmt_ratio(med(st, "bytes"), med(st, "lb_tight")) if st else ""
+        st = step(main_, "key:Down")
+        zr = ratio(med(st, "bytes"), med(st, "lb_tight")) if st else None
+        t.add("main menu one Down, bytes / tight bound", down(main_) if main_ else "", per(down),
+              "at most 1.15", None if zr is None else zr <= 1.15)
+
+        # Esc.
+        def esc(s):
+            st = step(s, "key:Esc")
+            return fmt_ms(med(st, "latency_ms")) if st else "no response"
+        st = step(main_, "key:Esc")
+        zv = med(st, "latency_ms") if st else None
+        t.add("Esc from the main menu (to the shell)", fmt_ms(zv), per(esc), "under 30 ms",
+              None if zv is None else zv < 30)
+
+        # Memory.
+        zm = med(main_, "peak_rss_kb")
+        dm = med(dg, "peak_rss_kb") if dg else None
+        t.add("peak memory, main screen", fmt_mb(zm), per(lambda s: fmt_mb(med(s, "peak_rss_kb"))),
+              "at most dialog's", None if zm is None or dm is None else zm <= dm)
+
+        # The big configuration.
+        zb = med(bigrun, "startup_ms")
+        t.add("start with a 100,000-line configuration", fmt_ms(zb), target="under 100 ms",
+              met=None if zb is None else zb < 100)
+        t.add("  peak memory with it", fmt_mb(med(bigrun, "peak_rss_kb")))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    print("Measured %s UTC on %s; %d runs each (medians), 80x25, TERM=xterm-256color."
+          % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()), machine(), a.runs))
+    print()
+    print(t.markdown())
+    if a.json:
+        with open(a.json, "w") as f:
+            json.dump(b.raw, f, indent=1)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,46 @@
+#pragma once
+// What a terminfo entry says, reduced to what the painter and the key decoder use.
+// term_caps.cpp is the only file that includes <term.h> (it defines a macro for every
+// capability name: lines, columns, bell, tab, ...).
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/term_input.h"
+
+namespace zant {
+
+struct TermCaps {
+  // Every string with its padding ($<5>, $<2*/>) removed: nothing here sends padding.
+  std::string smcup, rmcup, smkx, rmkx, civis, cnorm, sgr0, bold, rev, bel, clear, el;
+  std::string enacs, smacs, rmacs, acsc;
+  std::string cup;  // the template, for cap_param
+  std::string cursor_block, cursor_underline, cursor_reset;  // DECSCUSR or empty
+  // SGR parameters (the text between ESC [ and m) of each colour, when setaf/setab are
+  // ANSI sequences; empty when the terminal has no such colours.
+  std::array<std::string, 16> fg_param, bg_param;
+  bool ansi_sgr = false;     // bold, rev, sgr0 and colours all ANSI SGR: combine them
+  bool ansi_cursor = false;  // cup is ESC [ r ; c H, so the ANSI relative moves work too
+  bool ansi_rep = false;     // rep is ESC [ n b (REP) after the character
+  bool bce = false, am = false, xenl = false, u8 = false;
+  int colors = 0;
+  std::vector<KeySequence> keys;
+};
+
+// The capability without its padding: "$<" digits ["." digit] ["*"] ["/"] ">" anywhere.
+// The program writes at terminal speed and never needs the delays; a terminal shows
+// padding that is sent as text.
+std::string strip_padding(std::string_view cap);
+
+// A parameterised capability (cup, setaf, ...) with its parameters filled in, padding
+// removed; empty for an empty template.
+std::string cap_param(const std::string& cap, long p1, long p2 = 0);
+
+// The capabilities of terminal type term (null: $TERM) from the terminfo database; null and
+// *error set for an unknown type or one that cannot place the cursor. fd is the terminal's
+// output (-1 when there is none).
+std::optional<TermCaps> load_term_caps(const char* term, int fd, std::string* error);
+
+}  // namespace zant
