@@ -1,5 +1,4 @@
 // Outbound names: addresses, types, flavours and the list line of each record.
-#include <cstdio>
 #include <ctime>
 
 #include "outbound/outbound.h"
@@ -185,18 +184,41 @@ const char* flavour_text(const OutboundEntry& entry) {
   }
 }
 
+namespace {
+
+// At least two digits, as "%2.2d" writes them (every value here is 0..207).
+void append_2d(std::string& out, int value) {
+  if (value >= 100) out += static_cast<char>('0' + value / 100);
+  out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+void append_padded(std::string& out, std::string_view field, std::size_t width, bool right) {
+  const std::size_t pad = field.size() < width ? width - field.size() : 0;
+  if (right) out.append(pad, ' ');
+  out += field;
+  if (!right) out.append(pad, ' ');
+}
+
+}  // namespace
+
 std::string format_file_date(std::uint16_t file_date) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%2.2d/%.2d/%.2d", (file_date >> 5) & 0x0F, file_date & 0x1F,
-                (file_date >> 9) + 80);
+  std::string text;
+  append_2d(text, (file_date >> 5) & 0x0F);
+  text += '/';
+  append_2d(text, file_date & 0x1F);
+  text += '/';
+  append_2d(text, (file_date >> 9) + 80);
   return text;
 }
 
 std::string format_file_time(std::uint16_t file_time) {
   const int hour = file_time >> 11;
-  const int minute = (file_time >> 5) & 0x3F;
-  char text[32];
-  std::snprintf(text, sizeof text, "%2.2d:%.2d %cm", hour % 12, minute, hour < 12 ? 'a' : 'p');
+  std::string text;
+  append_2d(text, hour % 12);
+  text += ':';
+  append_2d(text, (file_time >> 5) & 0x3F);
+  text += hour < 12 ? " am" : " pm";
   return text;
 }
 
@@ -223,20 +245,25 @@ void pack_dos_date_time(std::int64_t mtime, std::uint16_t* file_date, std::uint1
 }
 
 std::string format_outbound_line(const OutboundEntry& entry) {
-  const std::string date = format_file_date(entry.file_date);
-  const std::string time = format_file_time(entry.file_time);
-  const std::string size = std::to_string(entry.file_size);
-  // The fields are of any length (a long file name widens the line), so the line is
-  // measured first.
-  const char* const format = "  %-9s  %-7s  %-7s   %-8s   %-8s    %7s   %-12s ";
-  const int length = std::snprintf(nullptr, 0, format, entry.address_text.c_str(), type_text(entry),
-                                   flavour_text(entry), date.c_str(), time.c_str(), size.c_str(),
-                                   entry.shown_name.c_str());
-  if (length <= 0) return {};
-  std::string line(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(line.data(), line.size(), format, entry.address_text.c_str(), type_text(entry),
-                flavour_text(entry), date.c_str(), time.c_str(), size.c_str(), entry.shown_name.c_str());
-  line.pop_back();
+  // "  %-9s  %-7s  %-7s   %-8s   %-8s    %7s   %-12s " of address, type, flavour, date,
+  // time, size and name, built directly: a hub's list has a hundred thousand lines.
+  std::string line;
+  line.reserve(80);
+  line += "  ";
+  append_padded(line, entry.address_text, 9, false);
+  line += "  ";
+  append_padded(line, type_text(entry), 7, false);
+  line += "  ";
+  append_padded(line, flavour_text(entry), 7, false);
+  line += "   ";
+  append_padded(line, format_file_date(entry.file_date), 8, false);
+  line += "   ";
+  append_padded(line, format_file_time(entry.file_time), 8, false);
+  line += "    ";
+  append_padded(line, std::to_string(entry.file_size), 7, true);
+  line += "   ";
+  append_padded(line, entry.shown_name, 12, false);
+  line += ' ';
   return line;
 }
 
@@ -251,6 +278,13 @@ std::uint8_t outbound_line_attr(const OutboundEntry& entry) {
 
 std::string make_line_cells(std::string_view text, std::uint8_t attr) {
   std::string cells;
+  make_line_cells(text, attr, &cells);
+  return cells;
+}
+
+void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out) {
+  std::string& cells = *out;
+  cells.clear();
   cells.reserve(2 * text.size() + 1);
   for (char c : text) {
     // A 0 byte would end the image early; no name holds one, but a blank keeps the
@@ -259,7 +293,6 @@ std::string make_line_cells(std::string_view text, std::uint8_t attr) {
     cells += static_cast<char>(attr);
   }
   cells += '\0';
-  return cells;
 }
 
 }  // namespace zant

@@ -18,3 +18,7 @@ add_library(zant_outbound STATIC
 target_include_directories(zant_outbound PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_outbound PUBLIC zant_outbound_model zant_app zant_menu zant_help zant_screen)
 target_link_libraries(zant PRIVATE zant_outbound)
+
+# Benchmark: entering the list and rebuilding it, against the files the outbound holds.
+add_executable(zant_outbound_bench bench/outbound_bench.cpp)
+target_link_libraries(zant_outbound_bench PRIVATE zant_outbound)

@@ -105,6 +105,8 @@ std::string format_outbound_line(const OutboundEntry& entry);
 std::uint8_t outbound_line_attr(const OutboundEntry& entry);
 // text as character/attribute pairs followed by one 0 byte, as menus take an item image.
 std::string make_line_cells(std::string_view text, std::uint8_t attr);
+// The same into a buffer kept from line to line.
+void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out);
 
 // One directory search over a listing of the directory. A search specification that
 // differs from the previous one (case ignored) starts a new search; the same one goes on
@@ -114,6 +116,9 @@ struct OutboundSearch {
   std::string last_search_spec;
   std::string directory;
   std::vector<DiskDirEntry> listing;
+  // The first pattern each listed name matches (-1: none, or not a regular file, or a
+  // name beginning with "."), worked out once per listing.
+  std::vector<std::int8_t> pattern_of;
   bool listed = false;
   std::size_t next = 0;
   int error = 0;  // errno of a failed listing (nothing is found)

@@ -86,9 +86,10 @@ void load_lines(Menu* menu, const std::vector<OutboundEntry>& table, int previou
   // Thousands of lines change at once: the screen catches up once, afterwards.
   win_set_option(win, WO_DELAYED_DISPLAY, 1);
   const int count = static_cast<int>(table.size());
+  std::string cells;
   for (int i = 0; i < count; ++i) {
     const OutboundEntry& entry = table[static_cast<std::size_t>(i)];
-    const std::string cells = make_line_cells(format_outbound_line(entry), outbound_line_attr(entry));
+    make_line_cells(format_outbound_line(entry), outbound_line_attr(entry), &cells);
     menu_item_set(menu, i, 0, MI_CELLS, cells.c_str());
   }
   for (int i = count; i < previous_count; ++i) menu_item_set(menu, i, 0, 0, nullptr);

@@ -38,20 +38,27 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
       search.error = program_disk().list_directory(directory, &search.listing);
       if (search.error != 0) search.listing.clear();
       search.listed = true;
+      search.pattern_of.clear();
+      search.pattern_of.reserve(search.listing.size());
+      for (const DiskDirEntry& entry : search.listing) {
+        const bool listable = entry.is_regular && !entry.name.empty() && entry.name[0] != '.';
+        search.pattern_of.push_back(static_cast<std::int8_t>(listable ? outbound_pattern_of(entry.name) : -1));
+      }
     }
   }
-  const int pattern_index = static_cast<int>(
-      std::find_if(std::begin(OUTBOUND_PATTERNS), std::end(OUTBOUND_PATTERNS),
-                   [&](const char* p) { return pattern == p; }) -
-      std::begin(OUTBOUND_PATTERNS));
+  const auto* found = std::find(std::begin(OUTBOUND_PATTERNS), std::end(OUTBOUND_PATTERNS), std::string_view(pattern));
+  const int pattern_index = found == std::end(OUTBOUND_PATTERNS) ? -1 : static_cast<int>(found - std::begin(OUTBOUND_PATTERNS));
   while (search.next < search.listing.size()) {
-    const DiskDirEntry& entry = search.listing[search.next++];
-    if (!entry.is_regular || entry.name.empty() || entry.name[0] == '.') continue;
-    const std::string ext = to_upper_ascii(outbound_extension(entry.name));
-    if (!outbound_pattern_matches(pattern.c_str(), ext)) continue;
+    const std::size_t i = search.next++;
+    const DiskDirEntry& entry = search.listing[i];
+    const int first = search.pattern_of[i];
+    if (first < 0) continue;
     // SUT and TUT match both a packet and a bundle pattern: a file is listed once, under
-    // the first pattern it matches.
-    if (pattern_index < OUTBOUND_PATTERN_COUNT && outbound_pattern_of(entry.name) != pattern_index) continue;
+    // the first pattern it matches. A pattern of no table row finds what it matches.
+    if (pattern_index >= 0 ? first != pattern_index
+                           : !outbound_pattern_matches(pattern.c_str(), to_upper_ascii(outbound_extension(entry.name)))) {
+      continue;
+    }
     record->file_name = entry.name;
     record->shown_name = to_upper_ascii(entry.name);
     record->file_size = entry.size;
@@ -70,11 +77,13 @@ int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table, 
   if (list_error != nullptr) *list_error = 0;
   if (prefix.empty()) return 0;
   OutboundSearch search;
+  table->reserve(64);
   for (const char* pattern : OUTBOUND_PATTERNS) {
     const std::string spec = prefix + SPEC_STAR + pattern;
     for (;;) {
       OutboundEntry record;
       if (find_outbound_file(search, &record, spec) != 0) break;
+      if (table->capacity() == table->size()) table->reserve(std::max<std::size_t>(64, search.listing.size()));
       table->push_back(std::move(record));
     }
   }

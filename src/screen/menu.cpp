@@ -360,6 +360,7 @@ MenuData* set_item(MenuData* menu, int row, int col, int options, const char* la
   std::vector<Cell> cells;
   const bool image = (options & MI_CELLS) != 0;
   try {
+    cells.reserve(static_cast<std::size_t>(menu->cols - col));
     if (image) {
       for (const char* p = label; *p != '\0'; p += 2) {
         cells.push_back(Cell{static_cast<std::uint8_t>(p[0]), static_cast<Attr>(p[1])});
@@ -385,13 +386,15 @@ MenuData* set_item(MenuData* menu, int row, int col, int options, const char* la
     menu->items.emplace(Position{row, col}, std::move(owned));
     menu->rows_of_column[col].insert(row);
     menu->item_handles.insert(item);
-  } else {
-    blank_cells(menu, row, col, item->width);
+  } else if (item->width > width) {
+    blank_cells(menu, row, col + width, item->width - width);  // the rest is written over below
   }
   item->width = width;
   item->attr = win_attr(menu->win);
   item->has_image = image;
-  for (int i = 0; i < width; ++i) win_set_cell(menu->win, row, col + i, cells[static_cast<std::size_t>(i)]);
+  // One copy of the whole label: the outbound list sets a hundred thousand of them.
+  static_assert(sizeof(Cell) == 2, "cells are character/attribute pairs");
+  if (width > 0) win_put_cells(menu->win, row, col, row, col + width - 1, cells.data(), -1, -1, 4);
   if (image) {
     item->image = std::move(cells);
   } else {
