@@ -53,6 +53,10 @@ std::size_t padding_at(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+bool rep_multibyte_from_env(const char* tmux, const char* sty) {
+  return (tmux == nullptr || *tmux == '\0') && (sty == nullptr || *sty == '\0');
+}
+
 std::string strip_padding(std::string_view cap) {
   std::string out;
   out.reserve(cap.size());

@@ -24,6 +24,10 @@ struct TermCaps {
   bool ansi_sgr = false;     // bold, rev, sgr0 and colours all ANSI SGR: combine them
   bool ansi_cursor = false;  // cup is ESC [ r ; c H, so the ANSI relative moves work too
   bool ansi_rep = false;     // rep is ESC [ n b (REP) after the character
+  // REP repeats a character of several UTF-8 bytes too. Not known from terminfo: tmux
+  // (whatever TERM says inside it) repeats nothing after UTF-8, so the backend sets this
+  // only outside tmux and screen.
+  bool rep_multibyte = false;
   bool bce = false, am = false, xenl = false, u8 = false;
   int colors = 0;
   std::vector<KeySequence> keys;
@@ -37,6 +41,10 @@ std::string strip_padding(std::string_view cap);
 // A parameterised capability (cup, setaf, ...) with its parameters filled in, padding
 // removed; empty for an empty template.
 std::string cap_param(const std::string& cap, long p1, long p2 = 0);
+
+// Whether REP may repeat a multi-byte character, from the values of TMUX and STY (null when
+// unset): only outside tmux and screen.
+bool rep_multibyte_from_env(const char* tmux, const char* sty);
 
 // The capabilities of terminal type term (null: $TERM) from the terminfo database; null and
 // *error set for an unknown type or one that cannot place the cursor. fd is the terminal's
