@@ -27,6 +27,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 KEYS = os.path.join(ROOT, "bench", "keys")
 PEER_PACKAGES = ["python3-pyte", "dialog", "whiptail", "mc"]
 MENU_ARGS = ["--menu", "Pick one", "15", "50", "4", "1", "One", "2", "Two", "3", "Three", "4", "Four"]
+# ptybench emulates xterm; xterm names itself to its programs so (zant repeats the double
+# lines with REP only then; the peers do not look at it).
+XTERM_VERSION = "XTERM_VERSION=XTerm(379)"
 # Keywords that hold a list of at most ten values: the big configuration repeats every
 # other line of the demo, so that it starts without a limit message.
 LIST_KEYWORDS = {"application", "dial", "extrnmail", "include", "macro", "protocol", "shell",
@@ -149,7 +152,8 @@ class Bench:
         """One ptybench series; returns its summary (medians) or None."""
         runs = runs or self.runs
         args = ["/usr/bin/python3", self.ptybench, "-n", str(runs), "--warmup", str(self.warmup),
-                "--lb", "--summary-only", "--env", "ESCDELAY", "-s", os.path.join(KEYS, keys)]
+                "--lb", "--summary-only", "--env", "ESCDELAY", "--env", XTERM_VERSION,
+                "-s", os.path.join(KEYS, keys)]
         if cwd:
             args += ["--cwd", cwd]
         for e in env:

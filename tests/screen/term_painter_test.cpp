@@ -119,7 +119,7 @@ TEST(TermPainter, ChangesTakeTheShortestMovesAndTheSmallestAttributeChanges) {
 }
 
 // A run of one cell goes out as the character and REP; a character of several UTF-8 bytes
-// only where the terminal repeats those too (not through tmux or screen).
+// only where the terminal is known to repeat those too.
 TEST(TermPainter, RunsOfOneCellAreRepeated) {
   struct Case {
     const char* name;
@@ -145,10 +145,13 @@ TEST(TermPainter, RunsOfOneCellAreRepeated) {
     for (int k = 0; k < cells; ++k) after.at(2, k) = Cell{c.ch, 0x07};
     EXPECT_EQ(shown(p.next(after)), c.bytes);
   }
-  EXPECT_TRUE(rep_multibyte_from_env(nullptr, nullptr));
-  EXPECT_TRUE(rep_multibyte_from_env("", ""));
-  EXPECT_FALSE(rep_multibyte_from_env("/tmp/tmux-0/default,123,0", nullptr));
-  EXPECT_FALSE(rep_multibyte_from_env(nullptr, "4242.pts-0.host"));
+  // Only xterm itself: not through tmux or screen started in it, nor an unknown terminal.
+  EXPECT_TRUE(rep_multibyte_from_env("XTerm(379)", nullptr, nullptr));
+  EXPECT_TRUE(rep_multibyte_from_env("XTerm(379)", "", ""));
+  EXPECT_FALSE(rep_multibyte_from_env(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(rep_multibyte_from_env("", nullptr, nullptr));
+  EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", "/tmp/tmux-0/default,123,0", nullptr));
+  EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", nullptr, "4242.pts-0.host"));
 }
 
 TEST(TermPainter, ARowThatBecomesBlankIsErasedToItsEnd) {
