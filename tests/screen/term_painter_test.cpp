@@ -33,7 +33,7 @@ TermCaps ansi_caps() {
     c.fg_param[static_cast<std::size_t>(i + 8)] = std::to_string(90 + i);
     c.bg_param[static_cast<std::size_t>(i + 8)] = std::to_string(100 + i);
   }
-  c.ansi_sgr = c.ansi_cursor = true;
+  c.ansi_sgr = c.ansi_cursor = c.ansi_hpa = true;
   c.bce = c.am = c.xenl = true;
   c.colors = 256;
   return c;
@@ -152,6 +152,20 @@ TEST(TermPainter, RunsOfOneCellAreRepeated) {
   EXPECT_FALSE(rep_multibyte_from_env("", nullptr, nullptr));
   EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", "/tmp/tmux-0/default,123,0", nullptr));
   EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", nullptr, "4242.pts-0.host"));
+}
+
+TEST(TermPainter, WithoutChaTheMovesUseOnlyWhatTheTerminalHas) {
+  // A VT220: CUP and the relative moves, no CHA.
+  TermCaps vt220 = ansi_caps();
+  vt220.ansi_hpa = false;
+  const ScreenImage before = blank_screen();
+  ScreenImage after = before;
+  put(after, 5, 10, "A");
+  put(after, 5, 30, "B");
+  put(after, 6, 3, "C");
+  put(after, 6, 1, "D");
+  Painted p(before, vt220);
+  EXPECT_EQ(shown(p.next(after)), "\\e[6;11H\\e[37mA\\e[19CB\\x0a\\x0d\\e[CD C");
 }
 
 TEST(TermPainter, ARowThatBecomesBlankIsErasedToItsEnd) {
