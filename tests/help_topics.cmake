@@ -1,9 +1,9 @@
 # The built help file against the topics the program's tables ask for.
-if(NOT TARGET zant_config)
+if(NOT (TARGET zant_config AND TARGET zant_options))
   return()
 endif()
 add_executable(zant_help_topic_tests tests/help/topics_test.cpp)
-target_link_libraries(zant_help_topic_tests PRIVATE zant_config zant_help GTest::gtest_main)
+target_link_libraries(zant_help_topic_tests PRIVATE zant_options zant_config zant_help GTest::gtest_main)
 target_include_directories(zant_help_topic_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(zant_help_topic_tests PRIVATE ZANT_HLP_PATH="${CMAKE_BINARY_DIR}/ZANT.HLP")
 add_dependencies(zant_help_topic_tests zant_help_file)
