@@ -3,6 +3,7 @@ if(NOT TARGET zant_outbound_model)
 endif()
 # The outbound model: naming, scan, lines (real temporary directories and the memory disk).
 add_executable(zant_outbound_model_tests
+  tests/outbound/actions_test.cpp
   tests/outbound/naming_test.cpp
 )
 target_include_directories(zant_outbound_model_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -52,7 +52,7 @@ int examine_ending(DiskInterface& disk, int fd, std::uint64_t size, std::string*
   if (int error = disk.pread(fd, tail, static_cast<std::size_t>(size - from), from, &got); error != 0) return error;
   const char last = tail[got - 1];
   if (last == '\n') {
-    if (got == 2 && tail[0] != '\r') *eol = "\n";
+    if (got < 2 || tail[got - 2] != '\r') *eol = "\n";
     return 0;
   }
   if (last == '\r') return 0;
