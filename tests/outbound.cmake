@@ -28,3 +28,10 @@ if(TARGET zant)
             $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
   set_tests_properties(e2e/outbound-list PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
 endif()
+
+if(TARGET zant)
+  add_test(NAME e2e/outbound-actions
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/outbound_actions_e2e.py
+            $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
+  set_tests_properties(e2e/outbound-actions PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+endif()
