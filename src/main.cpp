@@ -13,6 +13,7 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "config/config_file.h"
+#include "events/event_screen.h"
 #include "options/options_menu.h"
 #include "outbound/outbound_screen.h"
 #include "screen/backend.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   MainMenuScreens screens;
   screens.options_menu = options_menu;
   screens.outbound_screen = outbound_screen;
+  screens.event_screen = event_screen;
   int status = main_menu(screens);
 
   video_state_restore(&video);

@@ -1,0 +1,215 @@
+// The event file model: what a load keeps, and the bytes a save writes after edits.
+#include "events/event_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/memory_disk.h"
+
+namespace zant::test {
+namespace {
+
+class EventFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { set_program_disk(&disk_); }
+  void TearDown() override {
+    free_event_lines();
+    set_program_disk(nullptr);
+  }
+
+  MemoryDisk disk_;
+};
+
+std::string numbered_lines(int first, int last, const char* ending) {
+  std::string out;
+  for (int i = first; i <= last; ++i) out += "Event " + std::to_string(i) + " 00:00 24:00" + ending;
+  return out;
+}
+
+struct Edit {
+  int slot;
+  std::string text;
+};
+
+struct SaveCase {
+  const char* name;
+  std::string input;
+  std::vector<Edit> edits;
+  std::string expected;
+};
+
+TEST_F(EventFileTest, SaveRewritesTheFileLineForLine) {
+  const std::string long_line = "A" + std::string(299, 'x');
+  const SaveCase cases[] = {
+      {"no edit gives the file back byte for byte",
+       "; schedule\r\nEvent all 00:00 24:00\n\nTAB\there  \r\nlast without end", {},
+       "; schedule\r\nEvent all 00:00 24:00\n\nTAB\there  \r\nlast without end"},
+      {"25 events, row 3 changed: the other 24 kept", numbered_lines(0, 24, "\r\n"),
+       {{3, "Event 3 changed"}},
+       numbered_lines(0, 2, "\r\n") + "Event 3 changed\r\n" + numbered_lines(4, 24, "\r\n")},
+      {"comments around a changed and an emptied row stay",
+       "; head\r\nA1 first\r\n; middle\r\nB2 second\r\n; tail\r\n", {{0, "A1 changed"}, {1, ""}},
+       "; head\r\nA1 changed\r\n; middle\r\n; tail\r\n"},
+      {"a row of fewer than 3 characters removes its line", "Ab one\r\nCd two\r\nEf three\r\n",
+       {{1, "Cd"}}, "Ab one\r\nEf three\r\n"},
+      {"a row typed into an empty slot follows the last event line",
+       "; c\r\nEv one\r\n; after\r\n", {{1, "Ev two"}, {2, "Ev three"}},
+       "; c\r\nEv one\r\nEv two\r\nEv three\r\n; after\r\n"},
+      {"typed rows follow a last line without line end", "Ev one", {{1, "Ev two"}},
+       "Ev one\r\nEv two\r\n"},
+      {"typed rows after an emptied last event", "; c\r\nEv one", {{0, ""}, {1, "Ev two"}},
+       "; c\r\nEv two\r\n"},
+      {"typed rows in a file without events go at its end", "; only comments\r\n",
+       {{0, "Ev new"}}, "; only comments\r\nEv new\r\n"},
+      {"typed rows in an empty file", "", {{0, "Ev new"}, {4, "Ev later"}}, "Ev new\r\nEv later\r\n"},
+      {"typed rows of fewer than 3 characters are not written", "", {{0, "ab"}, {1, "abc"}}, "abc\r\n"},
+      {"a changed row is cleaned and ends in CR LF in an LF file", "Ev one\nEv two\n",
+       {{0, "Ev 1   "}}, "Ev 1\r\nEv two\n"},
+      {"a row of blanks only is written as an empty line", "Ev one\r\nEv two\r\n", {{0, "   "}},
+       "\r\nEv two\r\n"},
+      {"a 300-character line kept whole", long_line + "\r\nEv two\r\n", {{1, "Ev 2"}},
+       long_line + "\r\nEv 2\r\n"},
+      {"a 300-character line edited at its end", long_line + "\r\n", {{0, long_line + "yz"}},
+       long_line + "yz\r\n"},
+      {"a TAB inside an unchanged line is kept", "Ev\tone\r\nEv two\r\n", {{1, "Ev 2"}},
+       "Ev\tone\r\nEv 2\r\n"},
+      {"the last line without line end, changed", "Ev one\r\nEv two", {{1, "Ev 2"}},
+       "Ev one\r\nEv 2\r\n"},
+      {"events after the 19th stay when a row changes", numbered_lines(0, 21, "\n"),
+       {{18, "Event 18 new"}},
+       numbered_lines(0, 17, "\n") + "Event 18 new\r\n" + numbered_lines(19, 21, "\n")},
+      {"typed rows go after the last event line, before later comments", "Ev one\r\n; end\r\n\r\n",
+       {{1, "Ev two"}}, "Ev one\r\nEv two\r\n; end\r\n\r\n"},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk_.files.clear();
+    if (!c.input.empty()) disk_.put(EVENT_FILE_NAME, c.input);
+    ASSERT_EQ(load_event_lines(), 0);
+    for (const Edit& e : c.edits) event_slots[static_cast<std::size_t>(e.slot)] = e.text;
+    EXPECT_EQ(event_file_bytes(), c.expected);
+  }
+}
+
+struct LoadCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> slots;  // the filled slots; the others must be empty
+};
+
+TEST_F(EventFileTest, LoadKeepsLinesThatBeginWithALetter) {
+  const std::string long_line = "B" + std::string(299, 'y');
+  const std::string too_long = "C" + std::string(4095, 'z');
+  const LoadCase cases[] = {
+      {"two letters with CR LF and with LF are kept", "ab\r\ncd\n", {"ab", "cd"}},
+      {"one letter with CR LF is 3 characters and kept; with LF it is dropped", "a\r\nb\n", {"a"}},
+      {"comments, blanks, digits and indented lines are dropped",
+       "; note\r\n\r\n   \r\n1 Event\r\n Event\r\n\tEvent\r\nEvent kept\r\n", {"Event kept"}},
+      {"a TAB inside a line is removed, trailing blanks cut", "Ev\tone \t \r\n", {"Evone"}},
+      {"a percent sign is kept as it is", "Event %s 100%\r\n", {"Event %s 100%"}},
+      {"a 300-character line is one slot", long_line + "\r\nnext\r\n", {long_line, "next"}},
+      {"a line longer than the field holds gets no slot", too_long + "\r\nnext\r\n", {"next"}},
+      {"the last line without line end", "ab\r\nlast", {"ab", "last"}},
+      {"a lone CR ends a line", "ab\rcd\r", {"ab", "cd"}},
+      {"only the first 19 events", numbered_lines(0, 24, "\r\n"), {}},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk_.files.clear();
+    disk_.put(EVENT_FILE_NAME, c.input);
+    ASSERT_EQ(load_event_lines(), 0);
+    if (c.slots.empty()) {
+      for (int i = 0; i < EVENT_SLOTS; ++i) {
+        EXPECT_EQ(event_slots[static_cast<std::size_t>(i)], "Event " + std::to_string(i) + " 00:00 24:00");
+      }
+      continue;
+    }
+    for (std::size_t i = 0; i < event_slots.size(); ++i) {
+      EXPECT_EQ(event_slots[i], i < c.slots.size() ? c.slots[i] : std::string()) << "slot " << i;
+    }
+    EXPECT_EQ(disk_.open_count(), 0u);
+  }
+}
+
+TEST_F(EventFileTest, MissingFileGivesEmptySlotsAndSaveCreatesIt) {
+  ASSERT_EQ(load_event_lines(), 0);
+  for (const std::string& slot : event_slots) EXPECT_EQ(slot, "");
+  event_slots[0] = "Event all 00:00 24:00";
+  ASSERT_EQ(save_event_lines(), 0);
+  EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Event all 00:00 24:00\r\n");
+}
+
+TEST_F(EventFileTest, FileInAnotherCaseIsReadAndSavedUnderItsName) {
+  disk_.put("BINKLEY.EVT", "Ev one\r\n");
+  ASSERT_EQ(load_event_lines(), 0);
+  EXPECT_EQ(event_slots[0], "Ev one");
+  EXPECT_EQ(event_file_path(), "BINKLEY.EVT");
+  event_slots[0] = "Ev 1";
+  ASSERT_EQ(save_event_lines(), 0);
+  EXPECT_EQ(disk_.get("BINKLEY.EVT"), "Ev 1\r\n");
+  EXPECT_FALSE(disk_.has(EVENT_FILE_NAME));
+}
+
+TEST_F(EventFileTest, ExactNameWinsOverAnotherCase) {
+  disk_.put("BINKLEY.EVT", "Ev upper\r\n");
+  disk_.put(EVENT_FILE_NAME, "Ev lower\r\n");
+  ASSERT_EQ(load_event_lines(), 0);
+  EXPECT_EQ(event_slots[0], "Ev lower");
+  EXPECT_EQ(event_file_path(), EVENT_FILE_NAME);
+}
+
+TEST_F(EventFileTest, SaveKeepsThePreviousVersionAsBak) {
+  disk_.put(EVENT_FILE_NAME, "Ev one\r\n");
+  ASSERT_EQ(load_event_lines(), 0);
+  event_slots[0] = "Ev 1";
+  ASSERT_EQ(save_event_lines(), 0);
+  EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Ev 1\r\n");
+  EXPECT_EQ(disk_.get(std::string(EVENT_FILE_NAME) + ".bak"), "Ev one\r\n");
+}
+
+TEST_F(EventFileTest, FailedSaveLeavesTheFileAsItWas) {
+  const char* const calls[] = {"create_temp", "write", "fsync", "rename"};
+  for (const char* call : calls) {
+    SCOPED_TRACE(call);
+    disk_.files.clear();
+    disk_.put(EVENT_FILE_NAME, "; keep\r\nEv one\r\n");
+    ASSERT_EQ(load_event_lines(), 0);
+    event_slots[0] = "Ev 1";
+    disk_.fail(call, ENOSPC);
+    EXPECT_NE(save_event_lines(), 0);
+    EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "; keep\r\nEv one\r\n");
+    EXPECT_EQ(disk_.open_count(), 0u);
+  }
+}
+
+TEST_F(EventFileTest, UnreadableFileGivesEmptySlotsAndIsNeverOverwritten) {
+  const std::pair<const char*, int> failures[] = {{"open_read", EACCES}, {"read", EIO}};
+  for (const auto& [call, error] : failures) {
+    SCOPED_TRACE(call);
+    disk_.files.clear();
+    disk_.put(EVENT_FILE_NAME, "Ev one\r\nEv two\r\n");
+    disk_.fail(call, error);
+    EXPECT_EQ(load_event_lines(), error);
+    for (const std::string& slot : event_slots) EXPECT_EQ(slot, "");
+    event_slots[0] = "Ev typed";
+    EXPECT_EQ(save_event_lines(), error);
+    EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Ev one\r\nEv two\r\n");
+    EXPECT_EQ(disk_.open_count(), 0u);
+  }
+}
+
+TEST_F(EventFileTest, FreeForgetsTheFile) {
+  disk_.put(EVENT_FILE_NAME, "Ev one\r\n");
+  ASSERT_EQ(load_event_lines(), 0);
+  free_event_lines();
+  for (const std::string& slot : event_slots) EXPECT_EQ(slot, "");
+  EXPECT_EQ(event_file_path(), "");
+  EXPECT_EQ(event_file_bytes(), "");
+}
+
+}  // namespace
+}  // namespace zant::test
