@@ -88,7 +88,7 @@ TEST(OutboundFlavour, NewNamesKeepTheCaseStyle) {
     SCOPED_TRACE(std::string(c.name) + " " + c.command);
     const char* refusal = nullptr;
     EXPECT_EQ(flavoured_name(c.name, c.command, &refusal), c.expected);
-    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_EQ(std::string(refusal != nullptr ? refusal : ""), std::string(c.refusal != nullptr ? c.refusal : ""));
   }
 }
 
