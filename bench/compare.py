@@ -348,6 +348,7 @@ def main():
                    ("File Options form", "zant-form.json", demo, True)]
         small_out = make_outbound(scratch, build_dir, 20)
         screens.append(("outbound list, 20 files", "zant-outbound.json", small_out, True))
+        screens.append(("event screen", "zant-events.json", demo, False))
         for title, keys, cwd, has_down in screens:
             r = b.pty("zant " + title, keys, [zant], cwd=cwd)
             st = step(r, "open")
