@@ -1,8 +1,9 @@
-# Robustness: saves through the screens on a disk whose every call fails in turn.
-zant_require("the robustness tests" zant_options zant_events)
+# Robustness: saves through the screens and appends to outbound files on a disk whose
+# every call fails in turn.
+zant_require("the robustness tests" zant_options zant_events zant_outbound)
 add_executable(robust_tests
   tests/robust/failing_disk_test.cpp
 )
 target_include_directories(robust_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(robust_tests PRIVATE zant_options zant_events GTest::gtest_main)
+target_link_libraries(robust_tests PRIVATE zant_options zant_events zant_outbound GTest::gtest_main)
 gtest_discover_tests(robust_tests)

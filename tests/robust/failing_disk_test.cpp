@@ -16,6 +16,7 @@
 #include "events/event_file.h"
 #include "events/event_screen.h"
 #include "options/options_menu.h"
+#include "outbound/actions.h"
 #include "screen/screen.h"
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"
@@ -211,6 +212,61 @@ TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
       backend_.push_script(keys);
       event_screen();
       EXPECT_EQ(disk_.get(EVENT_FILE_NAME), new_text);
+    }
+  }
+}
+
+// Appends to a flow file and a request file under the node's lock: whatever call fails,
+// the command says so, the file keeps its old bytes exactly, the .bsy lock goes, and the
+// same command works the next time.
+TEST_F(FailingDisk, FlowAndRequestFileAppends) {
+  struct Command {
+    const char* name;
+    const char* file;  // the file the line goes to
+    ActionResult (*run)();
+    const char* line;  // what the file gets
+  };
+  FidoAddress to;
+  to.net = 250;
+  to.node = 1;
+  static FidoAddress target;
+  target = to;
+  static const Command commands[] = {
+      {"send", "out/00fa0001.hlo",
+       [] { return outbound_send("out/", target, 3, "files/a.zip", true); }, "^files/a.zip\r\n"},
+      {"request", "out/00fa0001.req", [] { return outbound_request("out/", target, 3, "NODELIST"); },
+       "NODELIST\r\n"},
+  };
+  const std::string old_text = "^files/old.zip\r\nOLDLIST";
+  for (const Command& command : commands) {
+    const auto fresh = [&] {
+      disk_ = MemoryDisk();
+      disk_.put_dir("out");
+      disk_.put("files/a.zip", "zip");
+      disk_.put("out/00fa0001.hlo", command.file == std::string("out/00fa0001.hlo") ? old_text : "");
+      disk_.put(command.file, old_text);
+    };
+    fresh();
+    ASSERT_TRUE(command.run().done()) << command.name;
+    const std::string new_text = disk_.get(command.file);
+    ASSERT_EQ(new_text, old_text + "\r\n" + command.line) << command.name;
+    const std::set<std::string> files = names_on(disk_);
+    for (const Fault& fault : faults_of(disk_.calls)) {
+      SCOPED_TRACE(std::string(command.name) + ": " + fault_name(fault));
+      fresh();
+      disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
+      const ActionResult result = command.run();
+      EXPECT_EQ(disk_.open_count(), 0u);
+      // A lock whose removal fails stays: nothing else can take it away.
+      if (fault.call != std::string("unlink")) EXPECT_EQ(names_on(disk_), files);
+      if (result.done()) {
+        EXPECT_EQ(disk_.get(command.file), new_text);
+        continue;
+      }
+      EXPECT_EQ(disk_.get(command.file), old_text);
+      disk_.calls.clear();
+      EXPECT_TRUE(command.run().done());
+      EXPECT_EQ(disk_.get(command.file), new_text);
     }
   }
 }
