@@ -258,7 +258,9 @@ TEST_F(FailingDisk, FlowAndRequestFileAppends) {
       const ActionResult result = command.run();
       EXPECT_EQ(disk_.open_count(), 0u);
       // A lock whose removal fails stays: nothing else can take it away.
-      if (fault.call != std::string("unlink")) EXPECT_EQ(names_on(disk_), files);
+      if (fault.call != std::string("unlink")) {
+        EXPECT_EQ(names_on(disk_), files);
+      }
       if (result.done()) {
         EXPECT_EQ(disk_.get(command.file), new_text);
         continue;
