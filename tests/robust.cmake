@@ -7,3 +7,9 @@ add_executable(robust_tests
 target_include_directories(robust_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(robust_tests PRIVATE zant_options zant_events zant_outbound GTest::gtest_main)
 gtest_discover_tests(robust_tests)
+
+# SIGKILL during a run of saves leaves one whole version of the configuration.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME robust/kill-during-save
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/robust/kill_during_save.py $<TARGET_FILE:zant>)
+set_tests_properties(robust/kill-during-save PROPERTIES TIMEOUT 120)
