@@ -57,6 +57,9 @@ std::string resolve_config_file_name(const std::string& name, bool is_default);
 bool read_config(const std::string& file_name);
 // The name the last read_config was given (found or not): the file a save writes.
 const std::string& config_file_path();
+// True when the last read_config was given file_name and the file exists but could not be
+// read (no rights, a read error half way): the save then leaves it alone.
+bool config_file_unread(const std::string& file_name);
 
 // The value of a keyword line: the text after the keyword (length characters) with the
 // white space before it skipped. When the rest holds a ";" the text ends there and is
@@ -76,7 +79,9 @@ std::string config_text();
 // file beside the old one, flushed and renamed over it, the old version kept as
 // "<file>.bak"; where the directory takes no new file, rewritten in place without ever
 // being emptied first. A file that may not be written (read-only) or is no regular file
-// is left alone. Any failure shows "bad file" and leaves the old file as it was.
+// is left alone, and so is a file that exists but could not be read at start (its contents
+// were never shown, so writing the table over it would lose them). Any failure shows
+// "bad file" and leaves the old file as it was.
 // Returns true when the whole file was written.
 bool write_config(const std::string& file_name);
 // The same, for the file named to the last read_config.

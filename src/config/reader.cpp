@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,14 @@ ConfigNotice& notice_hook() {
 
 std::string& last_file_name() {
   static std::string name = DEFAULT_CONFIG_FILE_NAME;
+  return name;
+}
+
+// The name of a file that exists but could not be read by the last read_config (empty when
+// the read succeeded or the file was missing). Saving over it would replace a configuration
+// nobody has seen with an empty one.
+std::string& unread_file_name() {
+  static std::string name;
   return name;
 }
 
@@ -161,15 +170,21 @@ void add_list_entry(int row, char** list, const char* message, std::string_view 
 
 const std::string& config_file_path() { return last_file_name(); }
 
+bool config_file_unread(const std::string& file_name) {
+  return !unread_file_name().empty() && unread_file_name() == file_name;
+}
+
 bool read_config(const std::string& file_name) {
   last_file_name() = file_name;
+  unread_file_name().clear();
   // Whatever an earlier read left, this one starts from the table as built.
   reset_keyword_table();
   DiskInterface& disk = program_disk();
   int fd = -1;
   // A FIFO, a device or a directory is refused by the open itself, before anything is
   // read from it, so none of them can hang the start or fill the memory.
-  if (disk.open_read(file_name, &fd) != 0) {
+  if (const int open_error = disk.open_read(file_name, &fd); open_error != 0) {
+    if (open_error != ENOENT && open_error != ENOTDIR) unread_file_name() = file_name;
     pending().emplace_back(CONFIG_NOT_FOUND);
     return false;
   }
@@ -191,6 +206,7 @@ bool read_config(const std::string& file_name) {
     // Half a file is no configuration to go on with (nor to save over the whole one).
     reset_keyword_table();
     clear_pending_config_notices();
+    unread_file_name() = file_name;
     pending().emplace_back(CONFIG_NOT_FOUND);
     return false;
   }

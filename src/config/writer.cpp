@@ -72,7 +72,8 @@ std::string config_text() {
 }
 
 bool write_config(const std::string& file_name) {
-  const bool ok = save_file(program_disk(), file_name, dos_text(config_text())) == 0;
+  const bool ok = !config_file_unread(file_name) &&
+                  save_file(program_disk(), file_name, dos_text(config_text())) == 0;
   if (!ok) give_config_notice(BAD_FILE);
   return ok;
 }

@@ -265,6 +265,42 @@ TEST_F(ConfigReader, ReadErrorHalfWayIsAFileThatCannotBeRead) {
   EXPECT_EQ(disk.open_count(), 0u);
 }
 
+// A configuration that exists but could not be read was never shown, so a later save must
+// not replace it with the empty table: the save says "bad file" and the file stays.
+TEST_F(ConfigReader, FileThatCouldNotBeReadIsNotSavedOver) {
+  struct Case {
+    const char* name;
+    const char* call;
+    int error;
+    int nth;
+  };
+  const Case cases[] = {
+      {"no rights to read it", "open_read", EACCES, 1},
+      {"a read error half way", "read", EIO, 1},
+  };
+  const std::string old_text = "Hold x\r\nGong\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDisk disk;
+    disk.put("binkley.cfg", old_text);
+    set_program_disk(&disk);
+    clear_pending_config_notices();
+    disk.fail(c.call, c.error, c.nth);
+    EXPECT_FALSE(read_config("binkley.cfg"));
+    set_mark(KW_GONG);
+    EXPECT_FALSE(write_config());
+    EXPECT_EQ(disk.get("binkley.cfg"), old_text);
+    EXPECT_FALSE(disk.has("binkley.cfg.bak"));
+
+    // Read again once it can be, the same file saves as usual.
+    clear_pending_config_notices();
+    EXPECT_TRUE(read_config("binkley.cfg"));
+    EXPECT_TRUE(write_config());
+    EXPECT_EQ(disk.get("binkley.cfg.bak"), old_text);
+    set_program_disk(nullptr);
+  }
+}
+
 // A note the program itself writes, longer than the old 254-character pieces and holding
 // a keyword further on, reads back as the one value it was, setting nothing else.
 TEST_F(ConfigReader, LongValueComesBackAsItWasWritten) {
