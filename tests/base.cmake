@@ -2,6 +2,7 @@
 # ways out of the exit layer.
 add_executable(base_tests
   tests/base/exit_signal_test.cpp
+  tests/base/disk_test.cpp
   tests/base/line_reader_test.cpp
   tests/base/save_file_test.cpp
 )

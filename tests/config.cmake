@@ -11,3 +11,10 @@ target_include_directories(config_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAK
 target_compile_definitions(config_tests PRIVATE ZANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(config_tests)
 zant_test_without_rights(config_tests ConfigSave.ReadOnlyFileIsNotReplaced)
+
+if(TARGET zant)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME e2e/config-notice
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/config_notice_e2e.py $<TARGET_FILE:zant>)
+  set_tests_properties(e2e/config-notice PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+endif()

@@ -255,20 +255,20 @@ int RealDiskInterface::unlink(const std::string& path) {
 }
 
 int RealDiskInterface::read_file(const std::string& path, std::string* contents) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  // Through open_read, so a FIFO or a device is refused rather than waited on or read
+  // without end.
+  int fd = -1;
+  if (const int rc = open_read(path, &fd); rc != 0) return rc;
   contents->clear();
   char buffer[8192];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
+    std::size_t got = 0;
+    if (const int rc = read(fd, buffer, sizeof buffer, &got); rc != 0) {
       ::close(fd);
-      return error;
+      return rc;
     }
-    contents->append(buffer, static_cast<std::size_t>(n));
+    if (got == 0) break;
+    contents->append(buffer, got);
   }
   ::close(fd);
   return 0;

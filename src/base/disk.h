@@ -90,6 +90,7 @@ class DiskInterface {
   [[nodiscard]] virtual int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) = 0;
   [[nodiscard]] virtual int link(const std::string& from, const std::string& to) = 0;
   [[nodiscard]] virtual int unlink(const std::string& path) = 0;
+  // The whole of a regular file (anything else is refused as open_read refuses it).
   [[nodiscard]] virtual int read_file(const std::string& path, std::string* contents) = 0;
   // Makes a rename in directory durable; file systems that cannot do it may fail.
   [[nodiscard]] virtual int sync_directory(const std::string& directory) = 0;

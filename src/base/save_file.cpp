@@ -208,13 +208,11 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
   if ((rc == EACCES || rc == EPERM) && old.exists) return rewrite_in_place(disk, target, bytes, old);
   if (rc != 0) return rc;
 
-  // A fatal end while the temporary files exist must not leave them behind. The hook
-  // lives only while this function runs, so the disk is still there when it is called.
+  // A fatal end while the temporary files exist, a signal included, must not leave them
+  // behind. (A full table only means they might stay; the save goes on.)
   const std::string staged = temp + ".bak";
-  const ExitHookId hook = add_exit_hook([&disk, temp, staged] {
-    (void)disk.unlink(temp);
-    (void)disk.unlink(staged);
-  });
+  const int temp_slot = register_exit_unlink(temp);
+  const int staged_slot = register_exit_unlink(staged);
   rc = write_all(disk, fd, bytes);
   // Left with the temporary file's private rights the mailer might not read it: that is
   // no successful save either.
@@ -227,7 +225,8 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
   if (rc != 0) (void)disk.unlink(temp);  // the old file is untouched; only the temp goes
   if (backup && (rc != 0 || disk.rename(staged, target + ".bak") != 0))
     (void)disk.unlink(staged);  // the older .bak stays as it was
-  remove_exit_hook(hook);
+  unregister_exit_unlink(staged_slot);
+  unregister_exit_unlink(temp_slot);
   // The rename is done; a file system that cannot flush a directory still has the file.
   if (rc == 0) (void)disk.sync_directory(directory);
   return rc;

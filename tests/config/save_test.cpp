@@ -281,18 +281,28 @@ TEST_F(ConfigSave, InPlaceRewriteReportsAFailedWrite) {
   EXPECT_EQ(shown_, std::vector<std::string>{"bad file"});
 }
 
+// What an orderly fatal end runs, and what a signal handler does before the process ends.
 TEST_F(ConfigSave, TemporaryFileGoesOnAFatalExit) {
-  bool existed = false;
-  bool gone = false;
-  disk_.during_fsync = [&] {
-    existed = ::access(disk_.temp_path.c_str(), F_OK) == 0;
-    run_exit_hooks();  // what a fatal end runs
-    gone = ::access(disk_.temp_path.c_str(), F_OK) != 0;
+  struct Way {
+    const char* name;
+    void (*end)();
   };
-  write_config(cfg());
-  EXPECT_TRUE(existed);
-  EXPECT_TRUE(gone);
-  EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+  static const Way ways[] = {{"exit hooks", run_exit_hooks}, {"signal", release_for_signal}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    bool existed = false;
+    bool gone = false;
+    disk_.during_fsync = [&] {
+      existed = ::access(disk_.temp_path.c_str(), F_OK) == 0;
+      way.end();
+      gone = ::access(disk_.temp_path.c_str(), F_OK) != 0;
+    };
+    (void)write_config(cfg());
+    EXPECT_TRUE(existed);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+    EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
+  }
 }
 
 // Later, with the old version staged as the coming .bak: both temporary files go.
@@ -301,7 +311,7 @@ TEST_F(ConfigSave, StagedBackupGoesOnAFatalExit) {
   disk_.during_rename = [&] {
     if (!during.empty()) return;
     during = dir_.names();
-    run_exit_hooks();
+    release_for_signal();
   };
   EXPECT_FALSE(write_config(cfg()));
   EXPECT_EQ(during.size(), 4u);  // the file, its .bak, the new text and the staged backup

@@ -285,6 +285,7 @@ class MemoryDisk : public DiskInterface {
     auto it = files.find(norm(path));
     if (it == files.end()) return ENOENT;
     if (it->second.directory) return EISDIR;
+    if (it->second.fifo) return EINVAL;
     *contents = it->second.data;
     return 0;
   }
