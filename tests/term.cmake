@@ -44,7 +44,7 @@ if(TARGET zant)
     zant_term_e2e(TerminalE2E.OldTerm.${old_term} term_e2e_old_terms.py $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo
                   ${old_term})
   endforeach()
-  foreach(zant_case 80x25 80x24 SIGTERM SIGHUP SIGINT SIGQUIT SIGUSR1 SIGUSR2 SIGALRM SIGPIPE no-color xterm-8)
+  foreach(zant_case 80x25 80x24 SIGTERM SIGHUP SIGINT SIGQUIT SIGUSR1 SIGUSR2 SIGALRM SIGPIPE no-color xterm-8 ctrl-l)
     zant_term_e2e(TerminalE2E.Zant.${zant_case} term_e2e_zant.py $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo
                   ${zant_case})
   endforeach()

@@ -41,6 +41,36 @@ constexpr KeyEvent CTRL_HOME{0, 119};
 constexpr KeyEvent GREY_MINUS{'-', 74};
 constexpr KeyEvent GREY_PLUS{'+', 78};
 constexpr KeyEvent CTRL_L{12, 38};
+// Keys the terminal decoder knows although no screen binds them (yet).
+constexpr KeyEvent F5{0, 63};
+constexpr KeyEvent F6{0, 64};
+constexpr KeyEvent F7{0, 65};
+constexpr KeyEvent F8{0, 66};
+constexpr KeyEvent F9{0, 67};
+constexpr KeyEvent F11{0, 133};
+constexpr KeyEvent F12{0, 134};
+constexpr KeyEvent CTRL_PGUP{0, 132};
+constexpr KeyEvent CTRL_PGDN{0, 118};
+constexpr KeyEvent CTRL_UP{0, 141};
+constexpr KeyEvent CTRL_DOWN{0, 145};
+// The numeric keypad with Num Lock on (a terminal's application keypad mode).
+constexpr KeyEvent KP_STAR{'*', 55};
+constexpr KeyEvent KP_SLASH{'/', 224};
+constexpr KeyEvent KP_DOT{'.', 83};
+constexpr KeyEvent KP_0{'0', 82};
+constexpr KeyEvent KP_1{'1', 79};
+constexpr KeyEvent KP_2{'2', 80};
+constexpr KeyEvent KP_3{'3', 81};
+constexpr KeyEvent KP_4{'4', 75};
+constexpr KeyEvent KP_5{'5', 76};
+constexpr KeyEvent KP_6{'6', 77};
+constexpr KeyEvent KP_7{'7', 71};
+constexpr KeyEvent KP_8{'8', 72};
+constexpr KeyEvent KP_9{'9', 73};
+// Control keys the terminal backend acts on itself; they are compared by character, the
+// scan code depending on the keyboard.
+constexpr KeyEvent CTRL_C{3, 46};
+constexpr KeyEvent CTRL_Z{26, 44};
 }  // namespace keys
 
 }  // namespace zant

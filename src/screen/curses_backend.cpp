@@ -33,8 +33,8 @@ std::int64_t now_ms() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-constexpr std::uint8_t CTRL_C = 3;
-constexpr std::uint8_t CTRL_Z = 26;
+constexpr std::uint8_t CTRL_C = keys::CTRL_C.ch;
+constexpr std::uint8_t CTRL_Z = keys::CTRL_Z.ch;
 
 class TerminalBackend : public Backend {
  public:

@@ -12,7 +12,7 @@ namespace zant {
 namespace {
 
 // Ctrl-C as the keyboard delivers it (character 3, whatever the scan code).
-constexpr std::uint8_t CTRL_C = 3;
+constexpr std::uint8_t CTRL_C = keys::CTRL_C.ch;
 
 // stdio rather than iostreams: the streams would bring the locale machinery into the
 // program, which then costs every start of zant time and memory, script or not.

@@ -154,13 +154,13 @@ std::optional<TermCaps> load_term_caps(const char* term, int fd, std::string* er
   };
   static constexpr KeyCap KEY_CAPS[] = {
       {"kf1", keys::F1}, {"kf2", keys::F2}, {"kf3", keys::F3}, {"kf4", keys::F4},
-      {"kf5", {0, 63}}, {"kf6", {0, 64}}, {"kf7", {0, 65}}, {"kf8", {0, 66}},
-      {"kf9", {0, 67}}, {"kf10", keys::F10}, {"kf11", {0, 133}}, {"kf12", {0, 134}},
+      {"kf5", keys::F5}, {"kf6", keys::F6}, {"kf7", keys::F7}, {"kf8", keys::F8},
+      {"kf9", keys::F9}, {"kf10", keys::F10}, {"kf11", keys::F11}, {"kf12", keys::F12},
       {"khome", keys::HOME}, {"kend", keys::END}, {"kpp", keys::PGUP}, {"knp", keys::PGDN},
       {"kich1", keys::INS}, {"kdch1", keys::DEL}, {"kcuu1", keys::UP}, {"kcud1", keys::DOWN},
       {"kcub1", keys::LEFT}, {"kcuf1", keys::RIGHT}, {"kcbt", keys::SHIFT_TAB}, {"kent", keys::KP_ENTER},
       {"kLFT5", keys::CTRL_LEFT}, {"kRIT5", keys::CTRL_RIGHT}, {"kHOM5", keys::CTRL_HOME},
-      {"kEND5", keys::CTRL_END}, {"kPRV5", {0, 132}}, {"kNXT5", {0, 118}},
+      {"kEND5", keys::CTRL_END}, {"kPRV5", keys::CTRL_PGUP}, {"kNXT5", keys::CTRL_PGDN},
   };
   for (const auto& k : KEY_CAPS) {
     std::string s = cap_string(k.name);

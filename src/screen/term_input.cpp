@@ -10,15 +10,10 @@ namespace {
 
 constexpr char ESC = '\x1b';
 
-constexpr KeyEvent F11{0, 133};
-constexpr KeyEvent F12{0, 134};
-constexpr KeyEvent CTRL_PGUP{0, 132};
-constexpr KeyEvent CTRL_PGDN{0, 118};
-constexpr KeyEvent CTRL_UP{0, 141};
-constexpr KeyEvent CTRL_DOWN{0, 145};
-
 KeyEvent function_key(int n) {  // F1..F10
-  return KeyEvent{0, static_cast<std::uint8_t>(58 + n)};
+  static constexpr KeyEvent F_KEYS[] = {keys::F1, keys::F2, keys::F3, keys::F4, keys::F5,
+                                        keys::F6, keys::F7, keys::F8, keys::F9, keys::F10};
+  return F_KEYS[n - 1];
 }
 
 std::vector<KeySequence> make_builtin_sequences() {
@@ -49,11 +44,9 @@ std::vector<KeySequence> make_builtin_sequences() {
       {"\x1b[7^", CTRL_HOME}, {"\x1b[8^", CTRL_END}, {"\x1b[5^", CTRL_PGUP}, {"\x1b[6^", CTRL_PGDN},
       // The numeric keypad in application keypad mode.
       {"\x1bOM", KP_ENTER}, {"\x1bOm", GREY_MINUS}, {"\x1bOk", GREY_PLUS},
-      {"\x1bOj", KeyEvent{'*', 55}}, {"\x1bOo", KeyEvent{'/', 224}}, {"\x1bOn", KeyEvent{'.', 83}},
-      {"\x1bOp", KeyEvent{'0', 82}}, {"\x1bOq", KeyEvent{'1', 79}}, {"\x1bOr", KeyEvent{'2', 80}},
-      {"\x1bOs", KeyEvent{'3', 81}}, {"\x1bOt", KeyEvent{'4', 75}}, {"\x1bOu", KeyEvent{'5', 76}},
-      {"\x1bOv", KeyEvent{'6', 77}}, {"\x1bOw", KeyEvent{'7', 71}}, {"\x1bOx", KeyEvent{'8', 72}},
-      {"\x1bOy", KeyEvent{'9', 73}},
+      {"\x1bOj", KP_STAR}, {"\x1bOo", KP_SLASH}, {"\x1bOn", KP_DOT},
+      {"\x1bOp", KP_0}, {"\x1bOq", KP_1}, {"\x1bOr", KP_2}, {"\x1bOs", KP_3}, {"\x1bOt", KP_4},
+      {"\x1bOu", KP_5}, {"\x1bOv", KP_6}, {"\x1bOw", KP_7}, {"\x1bOx", KP_8}, {"\x1bOy", KP_9},
   };
   return s;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real zant in a terminal: its main screen at 80x25 and 80x24, and the terminal given
 back after every signal that ends it.   term_e2e_zant.py ZANT DEMO_DIR CASE
-CASE: 80x25, 80x24, no-color (NO_COLOR), xterm-8 (TERM=xterm, 8 colours), or the name of a
+CASE: 80x25, 80x24, no-color (NO_COLOR), xterm-8 (TERM=xterm, 8 colours), ctrl-l (Ctrl-L
+draws the screen again over what another program wrote), or the name of a
 signal sent from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
 SIGPIPE): zant ends by that signal with the terminal given back.
 zant runs on a scratch copy of DEMO_DIR."""
@@ -49,6 +50,15 @@ def test(args):
             expect(cells[24][col][1] == title, "status line: %r" % cells[24][col][1])
             expect(cells[bar][col][1] != cells[bar + 1][col][1],
                    "the menu bar looks like the other items: %r" % cells[bar][col][1])
+        elif case == "ctrl-l":
+            # A message written over the screen by another program goes with Ctrl-L.
+            before = t.shown_lines()
+            with open(t.fmt("pane_tty"), "w") as tty:
+                tty.write("\x1b[12;1H\x1b[mBroadcast message from root: going down\r\n")
+            t.wait_text("Broadcast message")
+            t.keys("C-l")
+            t.wait_for(lambda s: "Broadcast message" not in s, "the redrawn screen")
+            expect(t.shown_lines() == before, "the redrawn screen differs:\n" + "\n".join(t.shown_lines()))
         if case.startswith("SIG"):
             os.kill(shell_child_pid(t), getattr(signal, case))
             if later:
