@@ -145,6 +145,7 @@ std::optional<TermCaps> load_term_caps(const char* term, int fd, std::string* er
     c.sgr0 = "\x1b[m";
   }
   c.ansi_cursor = c.cup == "\x1b[%i%p1%d;%p2%dH";
+  c.ansi_hpa = c.ansi_cursor && cap_string("hpa") == "\x1b[%i%p1%dG";
   c.ansi_rep = cap_param(cap_string("rep"), 'x', 5) == "x\x1b[4b";
   if (c.clear.empty()) c.clear = c.ansi_cursor ? "\x1b[H\x1b[J" : "";
 

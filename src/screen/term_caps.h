@@ -22,7 +22,8 @@ struct TermCaps {
   // ANSI sequences; empty when the terminal has no such colours.
   std::array<std::string, 16> fg_param, bg_param;
   bool ansi_sgr = false;     // bold, rev, sgr0 and colours all ANSI SGR: combine them
-  bool ansi_cursor = false;  // cup is ESC [ r ; c H, so the ANSI relative moves work too
+  bool ansi_cursor = false;  // cup is ESC [ r ; c H, so CUU, CUD, CUF and CUB work too
+  bool ansi_hpa = false;     // hpa is ESC [ c G (CHA)
   bool ansi_rep = false;     // rep is ESC [ n b (REP) after the character
   bool bce = false, am = false, xenl = false, u8 = false;
   int colors = 0;

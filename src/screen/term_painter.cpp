@@ -165,11 +165,15 @@ class PainterImpl {
 
   std::string horizontal(int c0, int c1) const {
     if (c0 == c1) return {};
-    std::string best = "\x1b[";
-    if (c1) append_number(best, c1 + 1);
-    best += 'G';
+    // CHA only where the entry has it (hpa): the VT100 and VT220 do not.
+    std::string best;
+    if (caps_.ansi_hpa) {
+      best = "\x1b[";
+      if (c1) append_number(best, c1 + 1);
+      best += 'G';
+    }
     auto consider = [&](std::string s) {
-      if (s.size() < best.size()) best = std::move(s);
+      if (best.empty() || s.size() < best.size()) best = std::move(s);
     };
     if (c1 == 0) consider("\r");
     if (c1 > c0) {

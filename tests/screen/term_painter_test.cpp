@@ -32,7 +32,7 @@ TermCaps ansi_caps() {
     c.fg_param[static_cast<std::size_t>(i + 8)] = std::to_string(90 + i);
     c.bg_param[static_cast<std::size_t>(i + 8)] = std::to_string(100 + i);
   }
-  c.ansi_sgr = c.ansi_cursor = true;
+  c.ansi_sgr = c.ansi_cursor = c.ansi_hpa = true;
   c.bce = c.am = c.xenl = true;
   c.colors = 256;
   return c;
@@ -115,6 +115,20 @@ TEST(TermPainter, ChangesTakeTheShortestMovesAndTheSmallestAttributeChanges) {
     EXPECT_EQ(shown(p.next(after)), c.bytes);
     EXPECT_EQ(p.next(after), "");  // nothing changed: nothing written
   }
+}
+
+TEST(TermPainter, WithoutChaTheMovesUseOnlyWhatTheTerminalHas) {
+  // A VT220: CUP and the relative moves, no CHA.
+  TermCaps vt220 = ansi_caps();
+  vt220.ansi_hpa = false;
+  const ScreenImage before = blank_screen();
+  ScreenImage after = before;
+  put(after, 5, 10, "A");
+  put(after, 5, 30, "B");
+  put(after, 6, 3, "C");
+  put(after, 6, 1, "D");
+  Painted p(before, vt220);
+  EXPECT_EQ(shown(p.next(after)), "\\e[6;11H\\e[37mA\\e[19CB\\x0a\\x0d\\e[CD C");
 }
 
 TEST(TermPainter, ARowThatBecomesBlankIsErasedToItsEnd) {
