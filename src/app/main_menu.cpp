@@ -22,12 +22,33 @@ struct MainItem {
   const char* label;
   const char* hotkeys;
 };
+constexpr int ROW_OPTIONS = 1;
+constexpr int ROW_OUTBOUND = 2;
+constexpr int ROW_EVENTS = 3;
+constexpr int ROW_QUIT = 4;
 constexpr MainItem MAIN_ITEMS[4] = {
-    {1, "Binkley Installation", "Bb"},
-    {2, "Outbound Maintenance", "Oo"},
-    {3, "Event Maintenance   ", "Ee"},
-    {4, "Quit ZANT           ", "Qq"},
+    {ROW_OPTIONS, "Binkley Installation", "Bb"},
+    {ROW_OUTBOUND, "Outbound Maintenance", "Oo"},
+    {ROW_EVENTS, "Event Maintenance   ", "Ee"},
+    {ROW_QUIT, "Quit ZANT           ", "Qq"},
 };
+constexpr int ITEM_COL = 10;
+
+// The menu's reads: start where the user left it, leave the chosen item highlighted.
+constexpr int MAIN_MENU_READ = MR_START_AT | MR_RESUME | MR_DESCRIPTIONS | MR_KEEP_HIGHLIGHT;
+// A hot key highlights its item and ends the read returning it.
+constexpr int HOT_KEY_ACTION = MA_END_READ;
+
+// Border types: the banner's frame of line style 16; the menu's frame of line style 8
+// with its title centred on the top line.
+constexpr int BANNER_BORDER = 16;
+constexpr int MENU_BORDER = 8 | BT_TOP_CENTER;
+
+constexpr std::uint8_t SHADE = 177;  // the desktop's shaded background
+constexpr int STATUS_ROW = 24;
+constexpr int TITLE_ROW = 0;
+constexpr int BLACK = 0;
+constexpr int CYAN = 3;
 
 }  // namespace
 
@@ -36,7 +57,7 @@ int main_menu(const MainMenuScreens& screens) {
   const int device = video_mode_get(&mode, &cols, &page);
 
   BorderRecord banner_border;
-  banner_border.type = 16;
+  banner_border.type = BANNER_BORDER;
   banner_border.attr = color_table[0];
   WhereRecord banner_where;
   banner_where.device = static_cast<std::int16_t>(device);
@@ -45,19 +66,22 @@ int main_menu(const MainMenuScreens& screens) {
   banner_where.col = 10;
 
   BorderRecord menu_border;
-  menu_border.type = 72;
+  menu_border.type = MENU_BORDER;
   menu_border.attr = color_table[0];
   menu_border.top_title = "[ ZANT ver 1.00 ]";
   menu_border.top_title_attr = color_table[0];
   const WhereRecord menu_where = window_at(15, 20);
 
   cursor_move(0, 0);
-  screen_put_char(0, 1, 177, 2000);
+  screen_put_char(0, 1, SHADE, SCREEN_CELLS);
 
   Menu* menu = menu_create(6, 40, color_table[1], 15, color_table[1] | 8, color_table[1]);
-  for (const auto& item : MAIN_ITEMS) menu_add_item(menu, item.row, 10, 0, item.label, item.hotkeys, 16);
-  menu_key(menu, 0, 0, 27, 1, 0x110, 0);
-  menu_key(menu, 0, 0, 0, 59, 0x10, 0);
+  for (const auto& item : MAIN_ITEMS) {
+    menu_add_item(menu, item.row, ITEM_COL, 0, item.label, item.hotkeys, HOT_KEY_ACTION);
+  }
+  // Esc leaves the menu; F1 ends the read so that the help can be shown.
+  menu_key(menu, 0, 0, keys::ESC.ch, keys::ESC.scan, MA_ABORT_READ | MA_END_READ, MK_BIND);
+  menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
 
   Window* banner = win_create(7, 60, color_table[1]);
   win_set_option(banner, WO_DELAYED_DISPLAY, 1);
@@ -65,31 +89,32 @@ int main_menu(const MainMenuScreens& screens) {
   for (int i = 0; i < 3; ++i) win_put_text(2 + i, 0, 0, BANNER_LINES[i], -1, -1, 4);
   win_set_option(banner, WO_DELAYED_DISPLAY, 0);
 
-  screen_write(24, 0, 24, 79, status_line, 0, 0, 3, 0);
-  screen_write(0, 0, 0, 79, title_line, 0, 0, 3, 0);
+  screen_write(STATUS_ROW, 0, STATUS_ROW, SCREEN_COLS - 1, status_line, 0, BLACK, CYAN, 0);
+  screen_write(TITLE_ROW, 0, TITLE_ROW, SCREEN_COLS - 1, title_line, 0, BLACK, CYAN, 0);
 
   for (;;) {
     win_display(banner, banner_where, 7, 60, 0, 0, banner_border);
     menu_display(menu, menu_where, 6, 40, 0, 0, menu_border);
     int row = 0, col = 0, ch = 0, scan = 0;
-    menu_read(menu, 0, 0, &row, &col, &ch, &scan, 0x7004);
+    menu_read(menu, 0, 0, &row, &col, &ch, &scan, MAIN_MENU_READ);
     win_remove(banner);
     win_remove(menu_window(menu));
     key_flush();
 
-    if (ch == 27) break;
-    if (scan == 59) {
-      help_show(help_file_path.c_str(), "opening", 0, 0, 0x30);
+    const KeyEvent key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
+    if (key == keys::ESC) break;
+    if (key == keys::F1) {
+      help_show(help_file_path.c_str(), "opening", 0, 0, HELP_REMOVE_DESTROY);
       continue;
     }
-    if (row == 1) {
+    if (row == ROW_OPTIONS) {
       if (screens.options_menu) screens.options_menu();
-    } else if (row == 2) {
+    } else if (row == ROW_OUTBOUND) {
       if (screens.outbound_screen) {
         screens.outbound_screen();
         screen_redraw(device, page);
       }
-    } else if (row == 3) {
+    } else if (row == ROW_EVENTS) {
       if (screens.event_screen) screens.event_screen();
     } else {
       break;

@@ -162,7 +162,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
   }
   if (path_without_c) return ParseResult::PathWithoutC;
-  if (!have_name) config_file_name = DEFAULT_CONFIG_NAME;
+  if (!have_name) config_file_name = DEFAULT_CONFIG_FILE_NAME;
   config_file_is_default = !have_name;
   if (color_table[0] != 0x07) color_table = COLOR_SET;
   return ParseResult::Run;

@@ -8,7 +8,7 @@
 
 namespace zant {
 
-// The configuration file's path: from /c, or the default "binkley.cfg".
+// The configuration file's path: from /c, or DEFAULT_CONFIG_FILE_NAME (config/config_file.h).
 extern std::string config_file_name;
 // True when config_file_name is the default (no /c given).
 extern bool config_file_is_default;
@@ -17,7 +17,6 @@ extern std::array<std::uint16_t, 8> color_table;
 // Full path of ZANT.HLP as found at start-up; empty when it was not found.
 extern std::string help_file_path;
 
-constexpr const char* DEFAULT_CONFIG_NAME = "binkley.cfg";
 constexpr const char* HELP_FILE_NAME = "ZANT.HLP";
 constexpr const char* VERSION_TEXT = "zant 1.00\n";
 

@@ -12,7 +12,17 @@ struct KeyEvent {
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
+// One number for a key, character in the high byte and scan code in the low: the key
+// of the key maps of the menus and the field editor.
+constexpr std::uint16_t key_code(KeyEvent key) {
+  return static_cast<std::uint16_t>((key.ch << 8) | key.scan);
+}
+
 namespace keys {
+// The character an enhanced keyboard's grey cursor keys carry, with their keypad twin's scan.
+constexpr std::uint8_t GREY = 224;
+constexpr KeyEvent grey(KeyEvent keypad) { return KeyEvent{GREY, keypad.scan}; }
+
 constexpr KeyEvent ESC{27, 1};
 constexpr KeyEvent ENTER{13, 28};
 constexpr KeyEvent KP_ENTER{13, 224};
@@ -41,6 +51,15 @@ constexpr KeyEvent CTRL_HOME{0, 119};
 constexpr KeyEvent GREY_MINUS{'-', 74};
 constexpr KeyEvent GREY_PLUS{'+', 78};
 constexpr KeyEvent CTRL_L{12, 38};
+// Control characters with the scan code of their letter, and Alt-letters (character 0
+// with the letter's scan code), that the field editor binds.
+constexpr KeyEvent CTRL_A{1, 30};
+constexpr KeyEvent CTRL_F{6, 33};
+constexpr KeyEvent CTRL_H{8, 35};
+constexpr KeyEvent CTRL_T{20, 20};
+constexpr KeyEvent ALT_E{0, 18};
+constexpr KeyEvent ALT_R{0, 19};
+constexpr KeyEvent ALT_X{0, 45};
 // Keys the terminal decoder knows although no screen binds them (yet).
 constexpr KeyEvent F5{0, 63};
 constexpr KeyEvent F6{0, 64};

@@ -6,11 +6,6 @@
 namespace zant {
 namespace {
 
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool is_control(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u < 0x20 || u == 0x7F;
-}
 
 // Where the quoted stretch that opens at text[open] ends (the matching quote), or npos
 // when the quote has no partner and is an ordinary character.
@@ -47,7 +42,7 @@ std::string& clean_text(std::string& text, int flags) {
       continue;
     }
     in_run = false;
-    if ((flags & CT_TO_UPPER) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (flags & CT_TO_UPPER) c = ascii_upper(c);
     if ((flags & CT_TO_LOWER) && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     out += c;
   }

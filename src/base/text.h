@@ -15,7 +15,19 @@ inline constexpr int CT_TO_UPPER = 0x20;
 inline constexpr int CT_TO_LOWER = 0x40;
 inline constexpr int CT_REMOVE_CONTROL = 0x80;
 
-// White space is blank, TAB, LF, VT, FF and CR.
+// White space: blank, TAB, LF, VT, FF and CR.
+constexpr bool is_white(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+// Control characters: codes 0-31 and 127.
+constexpr bool is_control(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 0x20 || code == 0x7F;
+}
+// Only a-z become A-Z: comparisons without regard to case take no part of the locale.
+constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// White space is what is_white takes.
 char* clean_text(char* text, int flags);
 std::string& clean_text(std::string& text, int flags);
 

@@ -30,22 +30,11 @@ std::vector<std::string>& pending() {
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool is_white(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool is_control(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code < 32 || code == 127;
-}
-
 // Only the letters A-Z and a-z are taken as equal in either case; the locale plays no part.
 bool keyword_matches(std::string_view line, const keyword_entry& row) {
   if (line.size() < row.length) return false;
   for (std::size_t i = 0; i < row.length; ++i)
-    if (fold(line[i]) != fold(row.name[i])) return false;
+    if (ascii_upper(line[i]) != ascii_upper(row.name[i])) return false;
   return true;
 }
 

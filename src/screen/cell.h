@@ -40,6 +40,13 @@ struct ScreenImage {
 
 // Which 24 rows a terminal of only 24 rows shows: most screens give up row 0 (the title
 // line), the outbound list gives up row 24 because its row 0 carries the column titles.
+// An attribute from a foreground and a background colour, each -1 to keep that half of base.
+constexpr Attr compose_attr(int fg, int bg, Attr base) {
+  const int f = fg < 0 ? (base & 0x0F) : (fg & 0x0F);
+  const int b = bg < 0 ? (base >> 4) : (bg & 0x0F);
+  return static_cast<Attr>(f | (b << 4));
+}
+
 enum class ShortTerminalRows : std::uint8_t { DropTitleRow, DropStatusRow };
 
 }  // namespace zant

@@ -15,9 +15,8 @@ namespace zant {
 
 namespace {
 
-using KeyCode = std::uint16_t;  // character in the high byte, scan code in the low
-
-KeyCode key_code(KeyEvent key) { return static_cast<KeyCode>((key.ch << 8) | key.scan); }
+using KeyCode = std::uint16_t;  // key_code(): character in the high byte, scan code in the low
+using keys::grey;
 
 struct DefaultBinding {
   KeyEvent key;
@@ -26,45 +25,45 @@ struct DefaultBinding {
 
 // The grey cursor keys (character 224) do what their keypad twins do.
 constexpr DefaultBinding DEFAULT_MAP[] = {
-    {{27, 1}, EC_ABORT},
-    {{13, 28}, EC_ACCEPT},
-    {{13, 224}, EC_ACCEPT},
-    {{0, 75}, EC_CHAR_LEFT},
-    {{224, 75}, EC_CHAR_LEFT},
-    {{0, 77}, EC_CHAR_RIGHT},
-    {{224, 77}, EC_CHAR_RIGHT},
-    {{0, 72}, EC_ROW_UP},
-    {{224, 72}, EC_ROW_UP},
-    {{0, 80}, EC_ROW_DOWN},
-    {{224, 80}, EC_ROW_DOWN},
-    {{0, 71}, EC_FIELD_START},
-    {{224, 71}, EC_FIELD_START},
-    {{0, 79}, EC_TEXT_END},
-    {{224, 79}, EC_TEXT_END},
-    {{0, 117}, EC_TEXT_END},   // Ctrl-End
-    {{224, 117}, EC_TEXT_END},
-    {{0, 82}, EC_TOGGLE_INSERT},
-    {{224, 82}, EC_TOGGLE_INSERT},
-    {{0, 83}, EC_DELETE_CHAR},
-    {{224, 83}, EC_DELETE_CHAR},
-    {{8, 14}, EC_DELETE_LEFT},   // Backspace
-    {{8, 35}, EC_DELETE_LEFT},   // Ctrl-H
-    {{20, 20}, EC_DELETE_WORD},  // Ctrl-T
-    {{0, 119}, EC_CLEAR_FIELD},  // Ctrl-Home
-    {{224, 119}, EC_CLEAR_FIELD},
-    {{0, 116}, EC_BLANK_ROW},  // Ctrl-Right
-    {{224, 116}, EC_BLANK_ROW},
-    {{6, 33}, EC_WORD_RIGHT},  // Ctrl-F
-    {{1, 30}, EC_WORD_LEFT},   // Ctrl-A
-    {{0, 59}, EC_WORD_LEFT},   // F1
-    {{0, 60}, EC_WORD_RIGHT},  // F2
-    {{0, 61}, EC_WORD_END_LEFT},   // F3
-    {{0, 62}, EC_WORD_END_RIGHT},  // F4
-    {{'-', 74}, EC_WORD_LEFT},     // grey minus
-    {{'+', 78}, EC_WORD_RIGHT},    // grey plus
-    {{0, 18}, EC_INSERT_ON},       // Alt-E
-    {{0, 19}, EC_OVERWRITE_ON},    // Alt-R
-    {{0, 45}, EC_RESTORE},         // Alt-X
+    {keys::ESC, EC_ABORT},
+    {keys::ENTER, EC_ACCEPT},
+    {keys::KP_ENTER, EC_ACCEPT},
+    {keys::LEFT, EC_CHAR_LEFT},
+    {grey(keys::LEFT), EC_CHAR_LEFT},
+    {keys::RIGHT, EC_CHAR_RIGHT},
+    {grey(keys::RIGHT), EC_CHAR_RIGHT},
+    {keys::UP, EC_ROW_UP},
+    {grey(keys::UP), EC_ROW_UP},
+    {keys::DOWN, EC_ROW_DOWN},
+    {grey(keys::DOWN), EC_ROW_DOWN},
+    {keys::HOME, EC_FIELD_START},
+    {grey(keys::HOME), EC_FIELD_START},
+    {keys::END, EC_TEXT_END},
+    {grey(keys::END), EC_TEXT_END},
+    {keys::CTRL_END, EC_TEXT_END},
+    {grey(keys::CTRL_END), EC_TEXT_END},
+    {keys::INS, EC_TOGGLE_INSERT},
+    {grey(keys::INS), EC_TOGGLE_INSERT},
+    {keys::DEL, EC_DELETE_CHAR},
+    {grey(keys::DEL), EC_DELETE_CHAR},
+    {keys::BACKSPACE, EC_DELETE_LEFT},
+    {keys::CTRL_H, EC_DELETE_LEFT},
+    {keys::CTRL_T, EC_DELETE_WORD},
+    {keys::CTRL_HOME, EC_CLEAR_FIELD},
+    {grey(keys::CTRL_HOME), EC_CLEAR_FIELD},
+    {keys::CTRL_RIGHT, EC_BLANK_ROW},
+    {grey(keys::CTRL_RIGHT), EC_BLANK_ROW},
+    {keys::CTRL_F, EC_WORD_RIGHT},
+    {keys::CTRL_A, EC_WORD_LEFT},
+    {keys::F1, EC_WORD_LEFT},
+    {keys::F2, EC_WORD_RIGHT},
+    {keys::F3, EC_WORD_END_LEFT},
+    {keys::F4, EC_WORD_END_RIGHT},
+    {keys::GREY_MINUS, EC_WORD_LEFT},
+    {keys::GREY_PLUS, EC_WORD_RIGHT},
+    {keys::ALT_E, EC_INSERT_ON},
+    {keys::ALT_R, EC_OVERWRITE_ON},
+    {keys::ALT_X, EC_RESTORE},
 };
 
 using KeyMap = std::map<KeyCode, std::vector<std::uint16_t>>;
@@ -92,8 +91,10 @@ bool map_can_end_edit() {
 // A key types its character when it is a printable code page 437 character. Control codes
 // never reach a stored value; 224 with a scan code is a grey cursor key, not the glyph.
 bool typeable(KeyEvent key) {
-  if (key.ch < 32 || key.ch == 127) return false;
-  return !(key.ch == 224 && key.scan != 0);
+  constexpr std::uint8_t FIRST_PRINTABLE = ' ';
+  constexpr std::uint8_t DEL_CHAR = 127;
+  if (key.ch < FIRST_PRINTABLE || key.ch == DEL_CHAR) return false;
+  return !(key.ch == keys::GREY && key.scan != 0);
 }
 
 bool is_blank(char c) { return c == ' '; }

@@ -10,6 +10,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "base/text.h"
 #include "screen/kit.h"
 #include "screen/packed_image.h"
 
@@ -270,7 +271,7 @@ std::string help_topic_key(std::string_view topic) {
   while (!topic.empty() && is_space(topic.back())) topic.remove_suffix(1);
   std::string key(topic);
   for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = ascii_upper(c);
   return key;
 }
 

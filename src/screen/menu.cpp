@@ -34,10 +34,10 @@ struct MenuItem {
 namespace {
 
 using Position = std::pair<int, int>;  // (row, col): the map order is reading order
-using KeyCode = std::uint16_t;         // character in the high byte, scan code in the low
+using KeyCode = std::uint16_t;         // key_code(): character in the high byte, scan code in the low
 
 KeyCode key_code(int ch, int scan) {
-  return static_cast<KeyCode>(((ch & 0xFF) << 8) | (scan & 0xFF));
+  return zant::key_code(KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)});
 }
 
 struct Binding {
@@ -47,21 +47,40 @@ struct Binding {
 };
 
 struct DefaultKey {
-  std::uint8_t ch;
-  std::uint8_t scan;
+  KeyEvent key;
   int action;
 };
+
+using keys::grey;
 
 // Bound by menu_create, in this order (a lookup takes the first binding of a key, so these
 // come before anything a screen adds).
 constexpr DefaultKey DEFAULT_KEYS[] = {
-    {0, 72, MA_UP},         {0, 80, MA_DOWN},        {0, 77, MA_RIGHT},      {0, 75, MA_LEFT},
-    {0, 71, MA_FIRST},      {0, 79, MA_LAST},        {9, 15, MA_NEXT},       {0, 15, MA_PREVIOUS},
-    {13, 28, MA_END_READ},  {27, 1, MA_ABORT_READ},  {224, 72, MA_UP},       {224, 80, MA_DOWN},
-    {224, 77, MA_RIGHT},    {224, 75, MA_LEFT},      {224, 71, MA_FIRST},    {224, 79, MA_LAST},
-    {13, 224, MA_END_READ}, {0, 73, MA_PAGE_UP},     {224, 73, MA_PAGE_UP},  {0, 81, MA_PAGE_DOWN},
-    {224, 81, MA_PAGE_DOWN}, {0, 116, MA_PAGE_RIGHT}, {224, 116, MA_PAGE_RIGHT},
-    {0, 115, MA_PAGE_LEFT}, {224, 115, MA_PAGE_LEFT},
+    {keys::UP, MA_UP},
+    {keys::DOWN, MA_DOWN},
+    {keys::RIGHT, MA_RIGHT},
+    {keys::LEFT, MA_LEFT},
+    {keys::HOME, MA_FIRST},
+    {keys::END, MA_LAST},
+    {keys::TAB, MA_NEXT},
+    {keys::SHIFT_TAB, MA_PREVIOUS},
+    {keys::ENTER, MA_END_READ},
+    {keys::ESC, MA_ABORT_READ},
+    {grey(keys::UP), MA_UP},
+    {grey(keys::DOWN), MA_DOWN},
+    {grey(keys::RIGHT), MA_RIGHT},
+    {grey(keys::LEFT), MA_LEFT},
+    {grey(keys::HOME), MA_FIRST},
+    {grey(keys::END), MA_LAST},
+    {keys::KP_ENTER, MA_END_READ},
+    {keys::PGUP, MA_PAGE_UP},
+    {grey(keys::PGUP), MA_PAGE_UP},
+    {keys::PGDN, MA_PAGE_DOWN},
+    {grey(keys::PGDN), MA_PAGE_DOWN},
+    {keys::CTRL_RIGHT, MA_PAGE_RIGHT},
+    {grey(keys::CTRL_RIGHT), MA_PAGE_RIGHT},
+    {keys::CTRL_LEFT, MA_PAGE_LEFT},
+    {grey(keys::CTRL_LEFT), MA_PAGE_LEFT},
 };
 
 
@@ -439,7 +458,7 @@ Menu* menu_create(int rows, int cols, int window_attr, int highlight_attr, int s
     menu->second_attr = static_cast<Attr>(second_attr);
     menu->description_attr = static_cast<Attr>(description_attr);
     for (const DefaultKey& key : DEFAULT_KEYS) {
-      menu->bindings[key_code(key.ch, key.scan)].push_back(Binding{key.action, 0, 0});
+      menu->bindings[zant::key_code(key.key)].push_back(Binding{key.action, 0, 0});
     }
   } catch (const std::bad_alloc&) {
     return fail(KE_NO_MEMORY);

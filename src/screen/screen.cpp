@@ -20,12 +20,6 @@ int g_kit_error = 0;
 bool g_break_checking = false;
 int g_ctrl_l_guards = 0;
 
-Attr compose(int fg, int bg, Attr old) {
-  const int f = fg < 0 ? (old & 0x0F) : (fg & 0x0F);
-  const int b = bg < 0 ? (old >> 4) : (bg & 0x0F);
-  return static_cast<Attr>(f | (b << 4));
-}
-
 struct Rect {
   int top, left, bottom, right;
 };
@@ -143,7 +137,7 @@ void screen_put_char(int fg, int bg, std::uint8_t ch, int count) {
   for (int i = 0; i < count && pos < SCREEN_CELLS; ++i, ++pos) {
     Cell& cell = g_screen.cells[static_cast<std::size_t>(pos)];
     cell.ch = ch;
-    cell.attr = compose(fg, bg, cell.attr);
+    cell.attr = compose_attr(fg, bg, cell.attr);
   }
 }
 
@@ -199,7 +193,7 @@ int screen_attr_fill(int top, int left, int bottom, int right, int fg, int bg) {
   for (int row = r.top; row <= r.bottom; ++row)
     for (int col = r.left; col <= r.right; ++col, ++changed) {
       Cell& cell = g_screen.at(row, col);
-      cell.attr = compose(fg, bg, cell.attr);
+      cell.attr = compose_attr(fg, bg, cell.attr);
     }
   return changed;
 }
@@ -247,7 +241,7 @@ int screen_write(int top, int left, int bottom, int right, const char* text, int
         cell.attr = static_cast<Attr>(text[i * 2 + 1]);
       } else {
         cell.ch = static_cast<std::uint8_t>(text[i]);
-        cell.attr = compose(fg, bg, cell.attr);
+        cell.attr = compose_attr(fg, bg, cell.attr);
       }
     }
   }

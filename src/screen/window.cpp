@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/key_codes.h"
 #include "screen/handle_table.h"
 #include "screen/screen.h"
 #include "base/text.h"
@@ -39,6 +40,12 @@ Rect bounding(const Rect& a, const Rect& b) {
   if (b.empty()) return a;
   return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom), std::max(a.right, b.right)};
 }
+
+// Teletype control characters of the text the windows write.
+constexpr std::uint8_t BELL = 7;
+constexpr std::uint8_t BACK_SPACE = 8;
+constexpr std::uint8_t LINE_FEED = 10;
+constexpr std::uint8_t CARRIAGE_RETURN = 13;
 
 constexpr int ARROWS_LEFT_RIGHT = 0x8001;
 constexpr int ARROWS_UP_DOWN = 0x8002;
@@ -94,12 +101,6 @@ bool fail(int code) {
 }
 
 bool check(const WindowData* win) { return win != nullptr ? true : fail(KE_NOT_WINDOW); }
-
-Attr compose(int fg, int bg, Attr base) {
-  const int f = fg < 0 ? (base & 0x0F) : (fg & 0x0F);
-  const int b = bg < 0 ? (base >> 4) : (bg & 0x0F);
-  return static_cast<Attr>(f | (b << 4));
-}
 
 Rect outer_rect(const WindowData* w) {
   const int b = w->has_border() ? 1 : 0;
@@ -496,7 +497,7 @@ int win_put_text(int row, int col, int count, const char* text, int fg, int bg, 
   }
   const bool pairs = options & 2;
   const std::size_t available = text_cells(text, count, pairs);
-  const Attr a = compose(fg, bg, w->attr);
+  const Attr a = compose_attr(fg, bg, w->attr);
   const std::size_t total = w->cells.size();
   std::size_t pos = static_cast<std::size_t>(row) * static_cast<std::size_t>(w->cols) + static_cast<std::size_t>(col);
   const std::size_t start = pos;
@@ -546,21 +547,21 @@ void win_write_tty(Window* handle, const char* text, int count, int fg, int bg, 
     return;
   }
   const std::size_t n = text_cells(text, count, false);
-  const Attr a = compose(fg, bg, win->attr);
+  const Attr a = compose_attr(fg, bg, win->attr);
   Dirty dirty;
   for (std::size_t i = 0; i < n; ++i) {
     const auto ch = static_cast<std::uint8_t>(text[i]);
     switch (ch) {
-      case 7:
+      case BELL:
         beep();
         break;
-      case 8:
+      case BACK_SPACE:
         if (win->cur_col > 0) --win->cur_col;
         break;
-      case 10:
+      case LINE_FEED:
         if (tty_newline(win)) dirty.all(win);
         break;
-      case 13:
+      case CARRIAGE_RETURN:
         win->cur_col = 0;
         break;
       default:
@@ -582,7 +583,7 @@ void win_write_wrapped(int count, const char* text, int fg, int bg, int /*option
     return;
   }
   const std::size_t n = text_cells(text, count, false);
-  const Attr a = compose(fg, bg, w->attr);
+  const Attr a = compose_attr(fg, bg, w->attr);
   Dirty dirty;
   auto blank_like = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == 127; };
   auto next_row = [&]() {
@@ -593,16 +594,16 @@ void win_write_wrapped(int count, const char* text, int fg, int bg, int /*option
   std::size_t i = 0;
   while (i < n && w->cur_row < w->rows) {
     const auto ch = static_cast<std::uint8_t>(text[i]);
-    if (ch == 7) {
+    if (ch == BELL) {
       beep();
       ++i;
-    } else if (ch == 8) {
+    } else if (ch == BACK_SPACE) {
       if (w->cur_col > 0) --w->cur_col;
       ++i;
-    } else if (ch == 10) {
+    } else if (ch == LINE_FEED) {
       next_row();
       ++i;
-    } else if (ch == 13) {
+    } else if (ch == CARRIAGE_RETURN) {
       w->cur_col = 0;
       ++i;
     } else if (blank_like(ch)) {
@@ -616,7 +617,7 @@ void win_write_wrapped(int count, const char* text, int fg, int bg, int /*option
       std::size_t end = i;
       while (end < n) {
         const auto c = static_cast<std::uint8_t>(text[end]);
-        if (blank_like(c) || c == 7 || c == 8 || c == 10 || c == 13) break;
+        if (blank_like(c) || c == BELL || c == BACK_SPACE || c == LINE_FEED || c == CARRIAGE_RETURN) break;
         ++end;
       }
       const int len = static_cast<int>(end - i);
@@ -659,14 +660,14 @@ int win_read_line(char* buffer, int size, int* scan_out) {
   for (;;) {
     int scan = 0;
     const int ch = key_read(&scan);
-    if (ch == 13 || ch == 10 || ch == 0 || (ch == 224 && scan != 0)) {
+    if (ch == keys::ENTER.ch || ch == LINE_FEED || ch == 0 || (ch == keys::GREY && scan != 0)) {
       buffer[len] = '\0';
       if (scan_out) *scan_out = scan;
       return ch;
     }
-    if (ch == 7) {
+    if (ch == BELL) {
       beep();
-    } else if (ch == 8) {
+    } else if (ch == keys::BACKSPACE.ch) {
       if (len == 0) {
         beep();
         continue;
@@ -702,7 +703,7 @@ Window* win_attr_fill(Window* handle, int top, int left, int bottom, int right, 
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
       Cell& cell = win->at(r, c);
-      cell.attr = compose(fg, bg, cell.attr);
+      cell.attr = compose_attr(fg, bg, cell.attr);
     }
   update(win, {top, left, bottom, right});
   return handle;
@@ -722,7 +723,7 @@ Window* win_put_cells(Window* handle, int top, int left, int bottom, int right, 
   }
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   const bool pairs = options & 4;
-  const Attr a = compose(fg, bg, win->attr);
+  const Attr a = compose_attr(fg, bg, win->attr);
   std::size_t i = 0;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c, ++i)

@@ -22,7 +22,7 @@ class StartupConfig : public ::testing::Test {
     set_program_disk(nullptr);
     clear_pending_config_notices();
     reset_keyword_table();
-    config_file_name = DEFAULT_CONFIG_NAME;
+    config_file_name = DEFAULT_CONFIG_FILE_NAME;
     config_file_is_default = true;
   }
   MemoryDisk disk_;
@@ -43,7 +43,7 @@ TEST_F(StartupConfig, FileThatCannotBeReadIsPrintedAndShown) {
 
 TEST_F(StartupConfig, DefaultNameIsFoundInAnotherCaseAndReadQuietly) {
   disk_.put("BINKLEY.CFG", "Gong\r\n");
-  config_file_name = DEFAULT_CONFIG_NAME;
+  config_file_name = DEFAULT_CONFIG_FILE_NAME;
   config_file_is_default = true;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(read_startup_config());
