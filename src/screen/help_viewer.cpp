@@ -186,7 +186,7 @@ int show_topic(const HelpTopic& topic) {
     int ch = key_read(&scan);
     if (ch == keys::ESC.ch || ch == keys::ENTER.ch) break;
     // Extended keys come with character 0, the grey cursor block with 224.
-    if (ch != 0 && ch != 0xE0) continue;
+    if (ch != 0 && ch != keys::GREY) continue;
     if (move_view(view, static_cast<std::uint8_t>(scan))) win_scroll_view(win, view.row, view.col);
   }
   win_remove(win);

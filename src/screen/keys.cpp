@@ -30,17 +30,47 @@ struct NamedKey {
 // The one table of key names; key_name prints the first entry that matches a key, so
 // a name listed earlier wins.
 std::vector<NamedKey> build_names() {
+  using keys::grey;
   std::vector<NamedKey> t = {
-      {"esc", {27, 1}},        {"ret", {13, 28}},       {"kp-ret", {13, 224}},  {"tab", {9, 15}},
-      {"s-tab", {0, 15}},      {"bs", {8, 14}},         {"space", {' ', 57}},   {"lt", {'<', 51}},
-      {"home", {0, 71}},       {"up", {0, 72}},         {"pgup", {0, 73}},      {"left", {0, 75}},
-      {"right", {0, 77}},      {"end", {0, 79}},        {"down", {0, 80}},      {"pgdn", {0, 81}},
-      {"ins", {0, 82}},        {"del", {0, 83}},        {"c-left", {0, 115}},   {"c-right", {0, 116}},
-      {"c-end", {0, 117}},     {"c-pgdn", {0, 118}},    {"c-home", {0, 119}},   {"c-pgup", {0, 132}},
-      {"kp-minus", {'-', 74}}, {"kp-plus", {'+', 78}},  {"g-home", {224, 71}},  {"g-up", {224, 72}},
-      {"g-pgup", {224, 73}},   {"g-left", {224, 75}},   {"g-right", {224, 77}}, {"g-end", {224, 79}},
-      {"g-down", {224, 80}},   {"g-pgdn", {224, 81}},   {"g-ins", {224, 82}},   {"g-del", {224, 83}},
+      {"esc", keys::ESC},
+      {"ret", keys::ENTER},
+      {"kp-ret", keys::KP_ENTER},
+      {"tab", keys::TAB},
+      {"s-tab", keys::SHIFT_TAB},
+      {"bs", keys::BACKSPACE},
+      {"space", {' ', scan_code_for_char(' ')}},
+      {"lt", {'<', scan_code_for_char('<')}},
+      {"home", keys::HOME},
+      {"up", keys::UP},
+      {"pgup", keys::PGUP},
+      {"left", keys::LEFT},
+      {"right", keys::RIGHT},
+      {"end", keys::END},
+      {"down", keys::DOWN},
+      {"pgdn", keys::PGDN},
+      {"ins", keys::INS},
+      {"del", keys::DEL},
+      {"c-left", keys::CTRL_LEFT},
+      {"c-right", keys::CTRL_RIGHT},
+      {"c-end", keys::CTRL_END},
+      {"c-pgdn", keys::CTRL_PGDN},
+      {"c-home", keys::CTRL_HOME},
+      {"c-pgup", keys::CTRL_PGUP},
+      {"kp-minus", keys::GREY_MINUS},
+      {"kp-plus", keys::GREY_PLUS},
+      {"g-home", grey(keys::HOME)},
+      {"g-up", grey(keys::UP)},
+      {"g-pgup", grey(keys::PGUP)},
+      {"g-left", grey(keys::LEFT)},
+      {"g-right", grey(keys::RIGHT)},
+      {"g-end", grey(keys::END)},
+      {"g-down", grey(keys::DOWN)},
+      {"g-pgdn", grey(keys::PGDN)},
+      {"g-ins", grey(keys::INS)},
+      {"g-del", grey(keys::DEL)},
   };
+  // The BIOS numbers the function keys in four runs: F1-F10 plain, shifted, with Ctrl and
+  // with Alt, then F11 and F12 in the same four ways.
   for (int i = 0; i < 12; ++i) {
     const std::string n = std::to_string(i + 1);
     const auto plain = static_cast<std::uint8_t>(i < 10 ? 59 + i : 133 + (i - 10));
