@@ -40,7 +40,7 @@ foreach(color_mode xterm-8 no-color c-locale dumb)
   zant_term_e2e(TerminalE2E.Colors.${color_mode} term_e2e_colors.py $<TARGET_FILE:zant_term_driver> ${color_mode})
 endforeach()
 if(TARGET zant)
-  foreach(old_term vt100 vt220 ansi pcansi)
+  foreach(old_term vt100 vt220 ansi pcansi linux)
     zant_term_e2e(TerminalE2E.OldTerm.${old_term} term_e2e_old_terms.py $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo
                   ${old_term})
   endforeach()
