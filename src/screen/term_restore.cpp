@@ -113,19 +113,32 @@ void take_terminal_modes() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  // The flag and the modes change together, so a signal never finds raw mode untaken.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
   ::tcsetattr(TTY_IN, TCSAFLUSH, &raw);
   g_taken = 1;
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 bool terminal_taken() { return g_taken != 0; }
 
 void release_terminal() {
-  if (!g_taken) return;
-  g_taken = 0;
-  if (g_shape_changed) write_all(TTY_OUT, g_restore_shape, g_restore_shape_length);
-  const int current = g_restore_current.load();
-  write_all(TTY_OUT, g_restore_bytes[current], g_restore_length[current]);
-  ::tcsetattr(TTY_IN, TCSAFLUSH, &g_saved_termios);
+  // Signals wait until the terminal is back: a signal that ends the program while this
+  // runs (from the code, or from the stop handler) would find it half given back and,
+  // the flag already down, leave it so.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  if (g_taken) {
+    g_taken = 0;
+    if (g_shape_changed) write_all(TTY_OUT, g_restore_shape, g_restore_shape_length);
+    const int current = g_restore_current.load();
+    write_all(TTY_OUT, g_restore_bytes[current], g_restore_length[current]);
+    ::tcsetattr(TTY_IN, TCSAFLUSH, &g_saved_termios);
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 bool install_job_signal_handlers(std::string* error) {
