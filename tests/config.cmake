@@ -11,6 +11,7 @@ target_include_directories(config_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAK
 target_compile_definitions(config_tests PRIVATE ZANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(config_tests)
 zant_test_without_rights(config_tests ConfigSave.ReadOnlyFileIsNotReplaced)
+zant_test_without_rights(config_tests ConfigSave.ReadOnlyDirectoryOnTheRealDiskRewritesInPlace)
 
 if(TARGET zant)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)

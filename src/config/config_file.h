@@ -72,10 +72,11 @@ void add_list_entry(int row, char** list, const char* message, std::string_view 
 // line ends.
 std::string config_text();
 
-// Writes the file anew from the table. The new text goes to a temporary file beside the
-// old one, which is flushed and renamed over it; the old version is then kept as
-// "<file>.bak". A file that may not be written (read-only) is left alone. Any failure
-// shows "bad file" and leaves the old file, and an older .bak, as they were.
+// Writes the file anew from the table through save_file (base/save_file.h): a temporary
+// file beside the old one, flushed and renamed over it, the old version kept as
+// "<file>.bak"; where the directory takes no new file, rewritten in place without ever
+// being emptied first. A file that may not be written (read-only) or is no regular file
+// is left alone. Any failure shows "bad file" and leaves the old file as it was.
 // Returns true when the whole file was written.
 bool write_config(const std::string& file_name);
 // The same, for the file named to the last read_config.

@@ -267,6 +267,28 @@ TEST_F(ConfigSave, ClosedDirectoryRewritesTheFileInPlace) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// The same on the real disk, with a directory that really refuses new files: the real
+// reserve (posix_fallocate), overwrite and cut, and the .bak refreshed where it is.
+TEST_F(ConfigSave, ReadOnlyDirectoryOnTheRealDiskRewritesInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may create files in any directory";
+  const std::string longer = "Gong\r\nHold a/much/longer/outbound/path/than/before/\r\n";
+  set_keyword_value(KW_HOLD, "a/much/longer/outbound/path/than/before/", "test", 1);
+  const ino_t old_inode = inode("binkley.cfg");
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), longer);
+  EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLD);
+  // Shorter than what is there now: cut to its length.
+  set_keyword_value(KW_HOLD, "x/", "test", 1);
+  EXPECT_TRUE(write_config(cfg()));
+  EXPECT_EQ(dir_.read("binkley.cfg"), "Gong\r\nHold x/\r\n");
+  EXPECT_EQ(dir_.read("binkley.cfg.bak"), longer);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  EXPECT_EQ(inode("binkley.cfg"), old_inode);
+  EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
+  EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(ConfigSave, InPlaceRewriteReportsAFailedWrite) {
   struct InPlaceFullDisk : FaultyDisk {
     int write(int, const char*, std::size_t, std::size_t* written) override {
