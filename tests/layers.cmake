@@ -1,7 +1,7 @@
 # The layers by their #include lines: src/base/ includes nothing above it; the model
 # libraries (zant_config and every zant_*_model) include nothing from screen/ or app/,
-# directly or through the headers they reach. Checked on every build, where a forbidden
-# include fails the build, and as a test.
+# directly or through the headers they reach, and print nothing. Checked on every build,
+# where a fault fails the build, and as a test.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 get_property(zant_all_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 set(zant_model_files)

@@ -191,8 +191,10 @@ class FieldEditor {
     return next < starts.size() ? starts[next] : static_cast<int>(text_.size());
   }
 
-  // Keeps the cursor's column of a sideways-scrolling field inside its cells.
+  // Keeps the cursor's column of a sideways-scrolling field inside its cells, showing as
+  // much of the text as fits: no hidden text on the left while cells on the right are free.
   void follow_cursor(int col) {
+    scroll_ = std::min(scroll_, std::max(0, len() + 1 - cols_));
     if (col < scroll_) scroll_ = col;
     if (col >= scroll_ + cols_) scroll_ = col - cols_ + 1;
     scroll_ = std::clamp(scroll_, 0, std::max(0, width_ - cols_));

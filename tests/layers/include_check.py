@@ -7,8 +7,10 @@
 Every file of src/base/ includes nothing above it: its quoted includes are base/ headers.
 Model files (the configuration store, the outbound naming and scan, the event file) include
 nothing from screen/ or app/, directly or through the headers they include; the headers of
-src/ they reach are followed. System headers (<...>) are not looked at. Prints one line per
-fault, "FILE:LINE: includes HEADER (through ...)", and ends with status 1 when it found any.
+src/ they reach are followed. System headers (<...>) are not looked at. Model code never
+prints either: the model files and the headers of their own folder that they reach write
+nothing to standard output or standard error (formatting into a buffer is fine). Prints one
+line per fault, "FILE:LINE: ...", and ends with status 1 when it found any.
 """
 import os
 import re
@@ -18,6 +20,19 @@ import tempfile
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # What model code must not reach: the screen kit and the program shell.
 FORBIDDEN_FOR_MODELS = ("screen/", "app/")
+# Writing to the terminal's streams; snprintf and the like (into a buffer) do not match.
+PRINTING = re.compile(r"\b(printf|vprintf|puts|fputs|putchar|perror)\s*\(|\bfprintf\s*\(\s*std|"
+                      r"std::(cout|cerr|clog)\b|\bstd(out|err)\b")
+
+
+def printing_lines(path):
+    found = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            code = line.split("//", 1)[0]
+            if PRINTING.search(code):
+                found.append((number, line.strip()))
+    return found
 
 
 def includes(path):
@@ -63,6 +78,10 @@ def check_model(src, files):
             if isinstance(found, str):
                 faults.append("%s: %s" % (path, found))
                 continue
+            # The model's own folder: the start file's, e.g. config/ for config/reader.cpp.
+            if os.path.dirname(real) == os.path.dirname(os.path.realpath(start)):
+                for number, text in printing_lines(path):
+                    faults.append("%s:%d: prints (%s) (model code hands its notices back)" % (path, number, text))
             for number, header in found:
                 if header.startswith(FORBIDDEN_FOR_MODELS):
                     if len(way) == 1:
@@ -113,13 +132,17 @@ def self_test():
             "config/indirect.cpp": '#include "config/helper.h"\n',
             "config/helper.h": '#pragma once\n#include "screen/window.h"\n',
             "screen/cell.h": "", "screen/window.h": "", "app/startup.h": "",
+            "config/formats.cpp": '#include <cstdio>\nvoid f(char* b) { std::snprintf(b, 4, "%d", 1); }  // stderr\n',
+            "config/prints.cpp": '#include "config/prints.h"\n',
+            "config/prints.h": '#pragma once\n#include <iostream>\ninline void say() { std::cerr << "x"; }\n',
         }
         for name, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(src, name)), exist_ok=True)
             with open(os.path.join(src, name), "w") as f:
                 f.write(text)
         clean = check_base(src, [os.path.join(src, "base/ok.cpp")]) + \
-            check_model(src, [os.path.join(src, "config/clean.cpp")])
+            check_model(src, [os.path.join(src, "config/clean.cpp"), os.path.join(src, "config/formats.cpp")])
+        prints = check_model(src, [os.path.join(src, "config/prints.cpp")])
         bad_base = check_base(src, [os.path.join(src, "base/bad.cpp")])
         direct = check_model(src, [os.path.join(src, "config/direct.cpp")])
         indirect = check_model(src, [os.path.join(src, "config/indirect.cpp")])
@@ -133,6 +156,8 @@ def self_test():
         if len(indirect) != 1 or "includes screen/window.h (through config/indirect.cpp -> config/helper.h)" \
                 not in indirect[0]:
             problems.append("a screen header reached through a model header was not found: %s" % indirect)
+        if len(prints) != 1 or "prints.h:3: prints" not in prints[0]:
+            problems.append("a model header that prints was not found: %s" % prints)
         for p in problems:
             print("self-test: " + p)
         if not problems:

@@ -410,8 +410,12 @@ TEST_F(FieldEditorTest, OneRowFieldLongerThanItsCellsScrollsSideways) {
       {"", "0123456789ABCD", "0123456789ABCD", "56789ABCD ", 9},
       // Typing stops at the capacity (25), not at the cells.
       {"", "0123456789012345678901234XYZ", "0123456789012345678901234", "5678901234", 9},
-      {"abcdefghijklmnopqrst", "<end><bs>", "abcdefghijklmnopqrs", "lmnopqrs  ", 8},
+      {"abcdefghijklmnopqrst", "<end><bs>", "abcdefghijklmnopqrs", "klmnopqrs ", 9},
       {"abcdefghijklmnopqrstuvwxyz0123", "<end>", "abcdefghijklmnopqrstuvwxy", "pqrstuvwxy", 9},
+      // A text that shrinks comes back into sight rather than leaving the cells blank.
+      {"abcdefghijklmnopqrst", "<end><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs>", "abcde",
+       "abcde     ", 5},
+      {"abcdefghijklmnopqrst", "<end><c-home>xy", "xy", "xy        ", 2},
   };
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(std::string(c.initial) + " / " + c.keys);
