@@ -27,6 +27,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 KEYS = os.path.join(ROOT, "bench", "keys")
 PEER_PACKAGES = ["python3-pyte", "dialog", "whiptail", "mc"]
 MENU_ARGS = ["--menu", "Pick one", "15", "50", "4", "1", "One", "2", "Two", "3", "Three", "4", "Four"]
+# ptybench emulates xterm; xterm names itself to its programs so (zant repeats the double
+# lines with REP only then; the peers do not look at it).
+XTERM_VERSION = "XTERM_VERSION=XTerm(379)"
 # Keywords that hold a list of at most ten values: the big configuration repeats every
 # other line of the demo, so that it starts without a limit message.
 LIST_KEYWORDS = {"application", "dial", "extrnmail", "include", "macro", "protocol", "shell",
@@ -120,6 +123,22 @@ def make_plain_folder(scratch, files=20):
     return d
 
 
+OUTBOUND_EXTS = ["out", "flo", "cut", "clo", "hlo", "req", "hut", "dlo"]
+
+
+def make_outbound(scratch, build_dir, files):
+    """The demo node with an outbound of `files` flow, packet and request files."""
+    d = make_demo(scratch, build_dir, "outbound-%d" % files)
+    out = os.path.join(d, "outbound")
+    shutil.rmtree(out)
+    os.makedirs(out)
+    for i in range(files):
+        name = "%04x%04x.%s" % (100 + i // 4000, i % 4000, OUTBOUND_EXTS[i % len(OUTBOUND_EXTS)])
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(b"x" * (i % 97))
+    return d
+
+
 # --------------------------------------------------------------------------
 # Running
 
@@ -129,15 +148,17 @@ class Bench:
         self.ptybench, self.runs, self.warmup = ptybench, runs, warmup
         self.raw = {}
 
-    def pty(self, name, keys, cmd, cwd=None, env=(), runs=None):
+    def pty(self, name, keys, cmd, cwd=None, env=(), runs=None, extra=()):
         """One ptybench series; returns its summary (medians) or None."""
         runs = runs or self.runs
         args = ["/usr/bin/python3", self.ptybench, "-n", str(runs), "--warmup", str(self.warmup),
-                "--lb", "--summary-only", "--env", "ESCDELAY", "-s", os.path.join(KEYS, keys)]
+                "--lb", "--summary-only", "--env", "ESCDELAY", "--env", XTERM_VERSION,
+                "-s", os.path.join(KEYS, keys)]
         if cwd:
             args += ["--cwd", cwd]
         for e in env:
             args += ["--env", e]
+        args += list(extra)
         log("%s: %s" % (name, " ".join(cmd)))
         r = subprocess.run(args + ["--"] + cmd, capture_output=True, text=True)
         try:
@@ -169,12 +190,12 @@ def step(summary, name, index=0):
     return found[index] if index < len(found) else None
 
 
-def timed(cmd, runs, shell=False):
-    """Median wall time in ms of a command (its output thrown away)."""
+def timed(cmd, runs, shell=False, cwd=None):
+    """Median wall time in ms of a command (its output thrown away), after one warm-up."""
     times = []
     for _ in range(runs + 1):
         t = time.perf_counter()
-        subprocess.run(cmd, shell=shell, stdout=subprocess.DEVNULL, check=True)
+        subprocess.run(cmd, shell=shell, cwd=cwd, stdout=subprocess.DEVNULL, check=True)
         times.append((time.perf_counter() - t) * 1000)
     return statistics.median(times[1:])
 
@@ -235,12 +256,20 @@ def machine():
                                           platform.release(), deb)
 
 
+def check(value, limit, below=False):
+    if value is None or limit is None:
+        return None
+    return value < limit if below else value <= limit
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
     p.add_argument("--no-build", action="store_true", help="use the zant already in --build")
     p.add_argument("--runs", type=int, default=11)
     p.add_argument("--warmup", type=int, default=2)
+    p.add_argument("--big-runs", type=int, default=5,
+                   help="runs of the 1,000 to 100,000-file outbound listings")
     p.add_argument("--json", help="write every ptybench summary to this file")
     a = p.parse_args()
 
@@ -258,19 +287,17 @@ def main():
     t = Table()
     try:
         demo = make_demo(scratch, build_dir)
-        big = make_big_config(scratch, build_dir)
         files = make_plain_folder(scratch)
         home = os.path.join(scratch, "home")
         os.makedirs(home)
 
-        main_ = b.pty("zant main", "zant-main.keys", [zant], cwd=demo)
+        main_ = b.pty("zant main", "zant-main.json", [zant], cwd=demo)
         wt = b.pty("whiptail", "whiptail-menu.keys", ["whiptail"] + MENU_ARGS) \
             if shutil.which("whiptail") else None
         dg = b.pty("dialog", "dialog-menu.keys", ["dialog"] + MENU_ARGS) \
             if shutil.which("dialog") else None
         mc = b.pty("mc", "mc-panels.keys", ["mc", "-u"], cwd=files, env=["HOME=" + home]) \
             if shutil.which("mc") else None
-        bigrun = b.pty("zant 100,000 lines", "zant-bigcfg.keys", [zant], cwd=big)
         peers = (wt, dg, mc)
 
         def per(fn):
@@ -278,55 +305,96 @@ def main():
 
         # Spawn to the first stable screen.
         z_start = med(main_, "startup_ms")
-        w_start = med(wt, "startup_ms") if wt else None
+        w_start = med(wt, "startup_ms")
         t.add("spawn to first stable main screen", fmt_ms(z_start),
-              per(lambda s: fmt_ms(med(s, "startup_ms"))),
-              "at most 0.8x whiptail's",
-              None if z_start is None or w_start is None else z_start <= 0.8 * w_start)
+              per(lambda s: fmt_ms(med(s, "startup_ms"))), "at most 0.8x whiptail's",
+              check(z_start, None if w_start is None else 0.8 * w_start))
         if z_start and w_start:
-            t.add("  (zant / whiptail)", "%.2f" % (z_start / w_start))
+            t.add("  zant / whiptail", "%.2f" % (z_start / w_start))
 
-        # First paint.
+        # The main screen against the peers' own screens.
         def paint(s):
             return fmt_ratio(med(s, "startup_bytes"), med(s, "lb_startup", "lb_tight"))
-        zr = ratio(med(main_, "startup_bytes"), med(main_, "lb_startup", "lb_tight"))
-        t.add("main screen first paint, bytes / tight bound", paint(main_) if main_ else "",
-              per(paint), "at most 1.3", None if zr is None else zr <= 1.3)
 
-        # One Down.
-        def down(s):
-            st = step(s, "key:Down")
+        def down(s, name="key:Down"):
+            st = step(s, name)
             return fmt_ratio(med(st, "bytes"), med(st, "lb_tight")) if st else ""
-        st = step(main_, "key:Down")
-        zr = ratio(med(st, "bytes"), med(st, "lb_tight")) if st else None
-        t.add("main menu one Down, bytes / tight bound", down(main_) if main_ else "", per(down),
-              "at most 1.15", None if zr is None else zr <= 1.15)
 
-        # Esc.
-        def esc(s):
-            st = step(s, "key:Esc")
+        def esc(s, name="key:Esc"):
+            st = step(s, name)
             return fmt_ms(med(st, "latency_ms")) if st else "no response"
-        st = step(main_, "key:Esc")
-        zv = med(st, "latency_ms") if st else None
-        t.add("Esc from the main menu (to the shell)", fmt_ms(zv), per(esc), "under 30 ms",
-              None if zv is None else zv < 30)
 
-        # Memory.
-        zm = med(main_, "peak_rss_kb")
-        dm = med(dg, "peak_rss_kb") if dg else None
-        t.add("peak memory, main screen", fmt_mb(zm), per(lambda s: fmt_mb(med(s, "peak_rss_kb"))),
-              "at most dialog's", None if zm is None or dm is None else zm <= dm)
+        def step_ratio(s, name):
+            st = step(s, name)
+            return ratio(med(st, "bytes"), med(st, "lb_tight")) if st else None
 
-        # The big configuration.
+        def step_ms(s, name):
+            st = step(s, name)
+            return med(st, "latency_ms") if st else None
+
+        t.add("main screen: first paint, bytes / tight bound", paint(main_) if main_ else "",
+              per(paint), "at most 1.3",
+              check(ratio(med(main_, "startup_bytes"), med(main_, "lb_startup", "lb_tight")), 1.3))
+        t.add("main menu: one Down, bytes / tight bound", down(main_, "down") if main_ else "",
+              per(down), "at most 1.15", check(step_ratio(main_, "down"), 1.15))
+        t.add("main menu: Esc (to the shell)", fmt_ms(step_ms(main_, "esc")), per(esc),
+              "under 30 ms", check(step_ms(main_, "esc"), 30, below=True))
+        zm, dm = med(main_, "peak_rss_kb"), med(dg, "peak_rss_kb")
+        t.add("main screen: peak memory", fmt_mb(zm), per(lambda s: fmt_mb(med(s, "peak_rss_kb"))),
+              "at most dialog's", check(zm, dm))
+
+        # zant's other screens; a screen's paint is the change from the screen before it.
+        screens = [("options menu", "zant-options.json", demo, True),
+                   ("File Options form", "zant-form.json", demo, True)]
+        small_out = make_outbound(scratch, build_dir, 20)
+        screens.append(("outbound list, 20 files", "zant-outbound.json", small_out, True))
+        for title, keys, cwd, has_down in screens:
+            r = b.pty("zant " + title, keys, [zant], cwd=cwd)
+            st = step(r, "open")
+            t.add("%s: paint, bytes / tight bound" % title,
+                  fmt_ratio(med(st, "bytes"), med(st, "lb_tight")) if st else "",
+                  target="at most 1.3", met=check(step_ratio(r, "open"), 1.3))
+            if has_down:
+                t.add("%s: one Down, bytes / tight bound" % title, down(r, "down") if r else "",
+                      target="at most 1.15", met=check(step_ratio(r, "down"), 1.15))
+            t.add("%s: Esc" % title, fmt_ms(step_ms(r, "esc")), target="under 30 ms",
+                  met=check(step_ms(r, "esc"), 30, below=True))
+            if title.startswith("File Options"):
+                t.add("%s: peak memory" % title, fmt_mb(med(r, "peak_rss_kb")))
+
+        # The outbound listing against find | sort on the same folder.
+        b_runs = a.big_runs
+        rss = {}
+        for n in (1000, 10000, 100000):
+            d = make_outbound(scratch, build_dir, n)
+            r = b.pty("zant outbound %d" % n, "zant-outbound.json", [zant], cwd=d, runs=b_runs,
+                      extra=["--step-timeout", "120", "--wait-timeout", "120"])
+            z = step_ms(r, "open")
+            f = timed("find outbound -printf '%s %T@ %f\\n' | sort", b_runs, shell=True, cwd=d)
+            t.add("outbound listing, {:,} files (find \\| sort: {})".format(n, fmt_ms(f)), fmt_ms(z),
+                  target="no slower than find \\| sort", met=check(z, f))
+            rss[n] = med(r, "peak_rss_kb")
+            shutil.rmtree(d, ignore_errors=True)
+        if rss.get(10000):
+            t.add("outbound, 10,000 files: peak memory", fmt_mb(rss[10000]),
+                  target="linear in files")
+        if rss.get(1000) and rss.get(100000):
+            t.add("  per file, 1,000 to 100,000 files",
+                  "%.0f bytes" % ((rss[100000] - rss[1000]) * 1024.0 / 99000))
+
+        # A big configuration.
+        big = make_big_config(scratch, build_dir)
+        bigrun = b.pty("zant 100,000 lines", "zant-bigcfg.json", [zant], cwd=big)
         zb = med(bigrun, "startup_ms")
         t.add("start with a 100,000-line configuration", fmt_ms(zb), target="under 100 ms",
-              met=None if zb is None else zb < 100)
+              met=check(zb, 100, below=True))
         t.add("  peak memory with it", fmt_mb(med(bigrun, "peak_rss_kb")))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
-    print("Measured %s UTC on %s; %d runs each (medians), 80x25, TERM=xterm-256color."
-          % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()), machine(), a.runs))
+    print("Measured %s UTC on %s; %d runs each (medians; %d for the big outbound listings), "
+          "80x25, TERM=xterm-256color." % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()),
+                                          machine(), a.runs, a.big_runs))
     print()
     print(t.markdown())
     if a.json:

@@ -284,11 +284,14 @@ std::unique_ptr<Backend> open_terminal_backend(std::string* error) {
     if (error) *error = "the terminal is already in use";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
+  // Only the code set is read; LC_ALL would load a dozen more locale files at every start.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = ::nl_langinfo(CODESET);
   const bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   auto caps = load_term_caps(nullptr, TTY_OUT, error);
   if (!caps) return nullptr;
+  caps->rep_multibyte = caps->ansi_rep && rep_multibyte_from_env(std::getenv("XTERM_VERSION"), std::getenv("TMUX"),
+                                                                    std::getenv("STY"));
   const char* no_color = std::getenv("NO_COLOR");
   const bool has_color_strings = !caps->fg_param[0].empty() && !caps->bg_param[0].empty();
   ColorDepth depth = choose_color_depth(caps->colors, has_color_strings, no_color != nullptr && *no_color != '\0');

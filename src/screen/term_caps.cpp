@@ -53,6 +53,11 @@ std::size_t padding_at(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+bool rep_multibyte_from_env(const char* xterm_version, const char* tmux, const char* sty) {
+  auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+  return set(xterm_version) && !set(tmux) && !set(sty);
+}
+
 std::string strip_padding(std::string_view cap) {
   std::string out;
   out.reserve(cap.size());

@@ -25,6 +25,10 @@ struct TermCaps {
   bool ansi_cursor = false;  // cup is ESC [ r ; c H, so CUU, CUD, CUF and CUB work too
   bool ansi_hpa = false;     // hpa is ESC [ c G (CHA)
   bool ansi_rep = false;     // rep is ESC [ n b (REP) after the character
+  // REP repeats a character of several UTF-8 bytes too. Not known from terminfo: tmux
+  // (whatever TERM says inside it) repeats nothing after UTF-8, so the backend sets this
+  // only for a terminal that names itself xterm, outside tmux and screen.
+  bool rep_multibyte = false;
   bool bce = false, am = false, xenl = false, u8 = false;
   int colors = 0;
   std::vector<KeySequence> keys;
@@ -38,6 +42,12 @@ std::string strip_padding(std::string_view cap);
 // A parameterised capability (cup, setaf, ...) with its parameters filled in, padding
 // removed; empty for an empty template.
 std::string cap_param(const std::string& cap, long p1, long p2 = 0);
+
+// Whether REP may repeat a multi-byte character, from the values of XTERM_VERSION, TMUX and
+// STY (null when unset): only in xterm itself (which sets XTERM_VERSION for its programs),
+// not through tmux or screen, which keep it from the terminal they were started in. A
+// session reached through ssh or sudo carries none of them and goes without.
+bool rep_multibyte_from_env(const char* xterm_version, const char* tmux, const char* sty);
 
 // The capabilities of terminal type term (null: $TERM) from the terminfo database; null and
 // *error set for an unknown type or one that cannot place the cursor. fd is the terminal's

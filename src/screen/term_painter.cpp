@@ -368,9 +368,11 @@ class PainterImpl {
       put_cell(pen_, look, out, text_after(want, r, c));
       shown_[static_cast<std::size_t>(index(r, c))] = look;
       ++c;
-      // A run of the same cell: REP repeats the last character. Only single bytes:
-      // tmux (and so every terminal seen through it) repeats nothing after UTF-8.
-      if (caps_.ansi_rep && !pen_.pending_wrap && table_.glyph[look.ch].bytes.size() == 1) {
+      // A run of the same cell: REP repeats the last character. Only single bytes unless
+      // the terminal is known to repeat UTF-8 as well: tmux (and so every terminal seen
+      // through it) repeats nothing after UTF-8.
+      if (caps_.ansi_rep && !pen_.pending_wrap &&
+          (table_.glyph[look.ch].bytes.size() == 1 || caps_.rep_multibyte)) {
         int n = 0;
         int last_changed = 0;
         while (c + n < SCREEN_COLS && want[static_cast<std::size_t>(index(r, c + n))] == look) {
@@ -380,7 +382,7 @@ class PainterImpl {
         n = last_changed;
         std::string rep;
         csi_n(rep, n, 'b');
-        if (n > 0 && rep.size() < static_cast<std::size_t>(n)) {
+        if (n > 0 && rep.size() < static_cast<std::size_t>(n) * table_.glyph[look.ch].bytes.size()) {
           out += rep;
           for (int k = 0; k < n; ++k) shown_[static_cast<std::size_t>(index(r, c + k))] = look;
           c += n;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "screen/term_caps.h"
 
 namespace zant {
 namespace {
@@ -115,6 +116,42 @@ TEST(TermPainter, ChangesTakeTheShortestMovesAndTheSmallestAttributeChanges) {
     EXPECT_EQ(shown(p.next(after)), c.bytes);
     EXPECT_EQ(p.next(after), "");  // nothing changed: nothing written
   }
+}
+
+// A run of one cell goes out as the character and REP; a character of several UTF-8 bytes
+// only where the terminal is known to repeat those too.
+TEST(TermPainter, RunsOfOneCellAreRepeated) {
+  struct Case {
+    const char* name;
+    std::uint8_t ch;
+    bool rep_multibyte;
+    const char* bytes;
+  };
+  static const Case CASES[] = {
+      {"single byte", 'x', false, "\\x0a\\x0a\\e[37mx\\e[19b"},
+      {"double line, no multi-byte repeat", 0xCD, false,
+       "\\x0a\\x0a\\e[37m\\xe2\\x95\\x90\\xe2\\x95\\x90\\xe2\\x95\\x90\\xe2\\x95\\x90"},
+      {"double line, multi-byte repeat", 0xCD, true, "\\x0a\\x0a\\e[37m\\xe2\\x95\\x90\\e[19b"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    TermCaps caps = ansi_caps();
+    caps.ansi_rep = true;
+    caps.rep_multibyte = c.rep_multibyte;
+    const ScreenImage before = blank_screen();
+    Painted p(before, caps);
+    ScreenImage after = before;
+    const int cells = c.rep_multibyte || c.ch == 'x' ? 20 : 4;
+    for (int k = 0; k < cells; ++k) after.at(2, k) = Cell{c.ch, 0x07};
+    EXPECT_EQ(shown(p.next(after)), c.bytes);
+  }
+  // Only xterm itself: not through tmux or screen started in it, nor an unknown terminal.
+  EXPECT_TRUE(rep_multibyte_from_env("XTerm(379)", nullptr, nullptr));
+  EXPECT_TRUE(rep_multibyte_from_env("XTerm(379)", "", ""));
+  EXPECT_FALSE(rep_multibyte_from_env(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(rep_multibyte_from_env("", nullptr, nullptr));
+  EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", "/tmp/tmux-0/default,123,0", nullptr));
+  EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", nullptr, "4242.pts-0.host"));
 }
 
 TEST(TermPainter, WithoutChaTheMovesUseOnlyWhatTheTerminalHas) {
