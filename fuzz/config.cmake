@@ -1,7 +1,7 @@
 # libFuzzer target for the configuration reader and writer (see fuzz/README-config.md).
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(WARNING "config_fuzz needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
-  return()
+  # Asked for with ZANT_FUZZ, so a compiler that cannot build it stops the configure step.
+  message(FATAL_ERROR "config_fuzz needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
 # The store's own sources are compiled into the target, so libFuzzer sees their coverage.
 get_target_property(config_fuzz_sources zant_config SOURCES)

@@ -1,7 +1,7 @@
 # libFuzzer target for the terminal key decoder (see fuzz/README-keys.md).
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(WARNING "key_decoder_fuzz needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
-  return()
+  # Asked for with ZANT_FUZZ, so a compiler that cannot build it stops the configure step.
+  message(FATAL_ERROR "key_decoder_fuzz needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
 # The decoder's own sources are compiled into the target, so libFuzzer sees their coverage.
 add_executable(key_decoder_fuzz fuzz/key_decoder_fuzz.cpp src/screen/term_input.cpp)

@@ -10,7 +10,6 @@ target_link_libraries(config_tests PRIVATE zant_config GTest::gtest_main)
 target_include_directories(config_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/config)
 target_compile_definitions(config_tests PRIVATE ZANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(config_tests)
-zant_test_without_rights(config_tests ConfigSave.ReadOnlyFileIsNotReplaced)
 zant_test_without_rights(config_tests ConfigSave.ReadOnlyDirectoryOnTheRealDiskRewritesInPlace)
 
 if(TARGET zant)

@@ -10,7 +10,6 @@ target_include_directories(zant_help_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(zant_help_tests PRIVATE ZANT_HLP_PATH="${CMAKE_BINARY_DIR}/ZANT.HLP")
 add_dependencies(zant_help_tests zant_help_file)
 gtest_discover_tests(zant_help_tests)
-zant_test_without_rights(zant_help_tests HelpViewer.UnreadableFileIsAnOpenError)
 
 # The compiler as the build runs it: a mistake names the source line, and --list reads
 # back the help file it wrote.

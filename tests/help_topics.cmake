@@ -1,7 +1,5 @@
 # The built help file against the topics the program's tables ask for.
-if(NOT TARGET zant_config)
-  return()
-endif()
+zant_require("the help topic tests" zant_config)
 add_executable(zant_help_topic_tests tests/help/topics_test.cpp)
 target_link_libraries(zant_help_topic_tests PRIVATE zant_config zant_help GTest::gtest_main)
 target_include_directories(zant_help_topic_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)

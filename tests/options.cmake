@@ -1,7 +1,5 @@
 # The options editor: menu, forms, value editors and pickers on the queue backend.
-if(NOT TARGET zant_options)
-  return()
-endif()
+zant_require("the options tests" zant_options)
 add_executable(options_tests
   tests/options/editors_test.cpp
   tests/options/help_keys_test.cpp

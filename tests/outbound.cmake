@@ -1,6 +1,4 @@
-if(NOT TARGET zant_outbound_model)
-  return()
-endif()
+zant_require("the outbound tests" zant_outbound_model)
 # The outbound model: naming, scan, lines (real temporary directories and the memory disk).
 add_executable(zant_outbound_model_tests
   tests/outbound/naming_test.cpp
@@ -9,9 +7,7 @@ target_include_directories(zant_outbound_model_tests PRIVATE ${CMAKE_SOURCE_DIR}
 target_link_libraries(zant_outbound_model_tests PRIVATE zant_outbound_model GTest::gtest_main)
 gtest_discover_tests(zant_outbound_model_tests)
 
-if(NOT TARGET zant_outbound)
-  return()
-endif()
+zant_require("the outbound tests" zant_outbound)
 # The list screen, its message window and the viewer, on the memory disk.
 add_executable(zant_outbound_tests
   tests/outbound/screen_test.cpp

@@ -1,7 +1,5 @@
 # The options editor: options menu, group forms, value editors, pickers.
-if(NOT TARGET zant_app)
-  return()
-endif()
+zant_require("the options editor (src/options)" zant_app)
 add_library(zant_options STATIC
   src/options/edit_tools.cpp
   src/options/group_form.cpp

@@ -7,9 +7,7 @@ add_library(zant_outbound_model STATIC
 target_include_directories(zant_outbound_model PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_outbound_model PUBLIC zant_config zant_base)
 
-if(NOT TARGET zant_app)
-  return()
-endif()
+zant_require("the outbound screens (src/outbound)" zant_app)
 add_library(zant_outbound STATIC
   src/outbound/message_prompt.cpp
   src/outbound/outbound_screen.cpp
