@@ -3,6 +3,7 @@ zant_require("the options tests" zant_options)
 add_executable(options_tests
   tests/options/editors_test.cpp
   tests/options/help_keys_test.cpp
+  tests/options/lists_paths_colors_test.cpp
   tests/options/menu_and_forms_test.cpp
 )
 target_include_directories(options_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -14,3 +15,7 @@ add_test(NAME e2e/options-editor
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/options_e2e.py
           $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)
 set_tests_properties(e2e/options-editor PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+add_test(NAME e2e/options-lists-and-paths
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/options_lists_paths_e2e.py
+          $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)
+set_tests_properties(e2e/options-lists-and-paths PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)

@@ -1,6 +1,7 @@
 zant_require("the outbound tests" zant_outbound_model)
 # The outbound model: naming, scan, lines (real temporary directories and the memory disk).
 add_executable(zant_outbound_model_tests
+  tests/outbound/actions_test.cpp
   tests/outbound/naming_test.cpp
 )
 target_include_directories(zant_outbound_model_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -22,4 +23,11 @@ if(TARGET zant)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/outbound_e2e.py
             $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
   set_tests_properties(e2e/outbound-list PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+endif()
+
+if(TARGET zant)
+  add_test(NAME e2e/outbound-actions
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/outbound_actions_e2e.py
+            $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
+  set_tests_properties(e2e/outbound-actions PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
 endif()

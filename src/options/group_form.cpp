@@ -1,10 +1,14 @@
 #include "options/group_form.h"
 
+#include "app/main_menu.h"
 #include "app/message.h"
+#include "colors/color_editor.h"
 #include "app/startup.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
+#include "options/list_editor.h"
 #include "options/number_choice.h"
+#include "options/path_picker.h"
 #include "options/pickers.h"
 #include "screen/help_viewer.h"
 #include "screen/menu.h"
@@ -67,6 +71,9 @@ constexpr form_item KNOWN_FILES_ITEMS[] = {
 // Hands a chosen row to the editor of its type; the form is off the screen meanwhile.
 void edit_row(int k) {
   switch (keyword_table[static_cast<std::size_t>(k)].type) {
+    case KT_DIR:
+    case KT_FILE: edit_path_value(k); break;
+    case KT_LIST: edit_list_keyword(k); break;
     case KT_TEXT:
     case KT_TEXT_ALT: edit_text_value(k, 20); break;
     case KT_NUMBER: edit_number_value(k); break;
@@ -74,6 +81,13 @@ void edit_row(int k) {
     case KT_NOTE: edit_text_value(k, 500); break;
     case KT_LINE: edit_text_value(k, 80); break;
     case KT_CHOICE: edit_choice_value(k); break;
+    case KT_COLORS:
+      edit_colors();
+      // The editor repainted the whole screen with the background pattern: the title and
+      // the status line come back with it.
+      screen_write(0, 0, 0, static_cast<int>(sizeof title_line) - 2, title_line, 0, 0, 3, 0);
+      screen_write(24, 0, 24, static_cast<int>(sizeof status_line) - 2, status_line, 0, 0, 3, 0);
+      break;
     case KT_KNOWN_FILES: known_files_form(); break;
     case KT_MULTITASK: pick_multitasking(); break;
     case KT_NODELIST: pick_nodelist_type(); break;

@@ -3,10 +3,12 @@ zant_require("the options editor (src/options)" zant_app)
 add_library(zant_options STATIC
   src/options/edit_tools.cpp
   src/options/group_form.cpp
+  src/options/list_editor.cpp
   src/options/number_choice.cpp
   src/options/options_menu.cpp
+  src/options/path_picker.cpp
   src/options/pickers.cpp
 )
 target_include_directories(zant_options PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_options PUBLIC zant_app zant_config zant_menu zant_help zant_screen zant_base)
+target_link_libraries(zant_options PUBLIC zant_colors zant_app zant_config zant_menu zant_help zant_screen zant_base)
 target_link_libraries(zant PRIVATE zant_options)

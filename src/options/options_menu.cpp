@@ -6,6 +6,7 @@
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 #include "options/group_form.h"
+#include "options/list_editor.h"
 #include "screen/help_viewer.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
@@ -78,7 +79,11 @@ void options_menu() {
       help_show(help_file_path.c_str(), item.topic, 0, 0, HELP_REMOVE_DESTROY);
       continue;
     }
-    if (item.form != nullptr) item.form();
+    if (item.form != nullptr) {
+      item.form();
+    } else {
+      edit_list_keyword(item.list_keyword);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 # Outbound maintenance: the model (naming, scan, lines; no screen code) and the screens.
 add_library(zant_outbound_model STATIC
+  src/outbound/actions.cpp
   src/outbound/config_view.cpp
   src/outbound/naming.cpp
   src/outbound/scan.cpp

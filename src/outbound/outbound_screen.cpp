@@ -6,6 +6,7 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "base/key_codes.h"
+#include "outbound/actions.h"
 #include "screen/backend.h"
 #include "screen/help_viewer.h"
 #include "screen/item_painter.h"
@@ -22,6 +23,35 @@ constexpr const char* LIST_TOP_TITLE =
 constexpr const char* LIST_BOTTOM_TITLE = "[ Use \x18\x19 to highlite item to change. ]";
 constexpr const char* EMPTY_MESSAGE = "     Outbound is empty, nothing selected";
 constexpr const char* HELP_TOPIC = "outbound";
+constexpr const char* FLAVOUR_HELP_TOPIC = "flavor";
+
+constexpr const char* ASK_KILL = "     Are your sure you (Y/N)?  ";
+constexpr const char* ASK_POLL = " Who do you wish to poll??  ";
+constexpr const char* ASK_REQUEST_FROM = "Who do you you wish to request from? ";
+constexpr const char* ASK_REQUEST_FILE = "What file do you want to request?? ";
+constexpr const char* ASK_SEND_TO = "Who do you you wish to send to??  ";
+constexpr const char* ASK_SEND_FILE = "What file do you want to send(full path name)??  ";
+constexpr const char* ASK_UPDATE_FROM = "Who do you you wish an update from? ";
+constexpr const char* ASK_UPDATE_FILE = "What file are we updating(full path required)?? ";
+constexpr const char* ASK_DELETE_AFTER = "Do you wish to delete file after send(Y/N)?? ";
+
+// Answer sizes, the terminating NUL included: an address of up to 23 characters, the
+// request's file name 13, the send and update paths 44 (what the window holds), yes/no 1.
+constexpr int ADDRESS_SIZE = 24;
+constexpr int REQUEST_SIZE = 14;
+constexpr int PATH_SIZE = 45;
+constexpr int YES_NO_SIZE = 2;
+
+struct FlavourItem {
+  const char* label;
+  const char* keys;
+};
+constexpr FlavourItem FLAVOUR_ITEMS[4] = {
+    {"     Normal      ", "Rr"},
+    {"     Crash       ", "Uu"},
+    {"     Direct      ", "Ss"},
+    {"     Hold        ", "Pp"},
+};
 
 constexpr int LIST_COLS = 78;
 constexpr int LIST_VIEW_ROWS = 18;
@@ -96,7 +126,104 @@ void load_lines(Menu* menu, const std::vector<OutboundEntry>& table, int previou
   win_set_option(win, WO_DELAYED_DISPLAY, 0);
 }
 
+void show_if_failed(const ActionResult& result) {
+  if (!result.done()) message_prompt(result.message, 1);
+}
+
+// The destination question of an adding command: the checked address, or nullopt when
+// the answer was empty (nothing said) or not an address (the reason shown).
+std::optional<FidoAddress> ask_destination(const char* question) {
+  const std::string answer = message_prompt(question, ADDRESS_SIZE);
+  if (answer.empty()) return std::nullopt;
+  auto address = check_destination(answer, configured_own_address());
+  if (!address) message_prompt(MSG_BAD_ADDRESS, 1);
+  return address;
+}
+
+// Each command returns whether the list is to be rebuilt from the disk.
+bool kill_command(const std::string& prefix, const OutboundEntry& entry) {
+  const std::string answer = message_prompt(ASK_KILL, YES_NO_SIZE);
+  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return false;
+  show_if_failed(kill_outbound_file(prefix, entry));
+  return true;
+}
+
+bool poll_command(const std::string& prefix) {
+  const auto to = ask_destination(ASK_POLL);
+  if (!to) return false;
+  const int flavour = choose_flavour();
+  show_if_failed(outbound_poll(prefix, *to, flavour));
+  return true;
+}
+
+bool request_command(const std::string& prefix) {
+  const auto to = ask_destination(ASK_REQUEST_FROM);
+  if (!to) return false;
+  const std::string file = message_prompt(ASK_REQUEST_FILE, REQUEST_SIZE);
+  if (file.empty()) return false;
+  const int flavour = choose_flavour();
+  show_if_failed(outbound_request(prefix, *to, flavour, file));
+  return true;
+}
+
+bool send_command(const std::string& prefix) {
+  const auto to = ask_destination(ASK_SEND_TO);
+  if (!to) return false;
+  const std::string path = message_prompt(ASK_SEND_FILE, PATH_SIZE);
+  if (path.empty()) return false;
+  const int flavour = choose_flavour();
+  bool delete_after = false;
+  if (file_to_send_exists(path)) {
+    const std::string answer = message_prompt(ASK_DELETE_AFTER, YES_NO_SIZE);
+    delete_after = !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+  }
+  show_if_failed(outbound_send(prefix, *to, flavour, path, delete_after));
+  return true;
+}
+
+bool update_command(const std::string& prefix) {
+  const auto to = ask_destination(ASK_UPDATE_FROM);
+  if (!to) return false;
+  const std::string path = message_prompt(ASK_UPDATE_FILE, PATH_SIZE);
+  if (path.empty()) return false;
+  const int flavour = choose_flavour();
+  show_if_failed(outbound_update(prefix, *to, flavour, path));
+  return true;
+}
+
 }  // namespace
+
+int choose_flavour() {
+  Menu* menu = menu_create(4, 18, 0x70, 7, 7, 7);
+  for (int row = 0; row < 4; ++row) {
+    menu_add_item(menu, row, 1, 0, FLAVOUR_ITEMS[row].label, FLAVOUR_ITEMS[row].keys, MA_END_READ);
+  }
+  menu_key(menu, 0, 1, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
+  BorderRecord border;
+  border.type = 0x41;
+  border.attr = FRAME_ATTR;
+  border.top_title = "[ flavor ]";
+  border.top_title_attr = FRAME_ATTR;
+  menu_display(menu, window_at(10, 30), 4, 18, 0, 0, border);
+  int row = 0;
+  for (;;) {
+    key_flush();
+    int col = 0;
+    int ch = 0;
+    int scan = 0;
+    // Every read starts on Normal, also the one after help; Esc chooses the item under
+    // the bar like Enter.
+    menu_read(menu, 0, 1, &row, &col, &ch, &scan, MR_START_AT);
+    key_flush();
+    if (KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)} == keys::F1) {
+      help_show(help_file_path.c_str(), FLAVOUR_HELP_TOPIC, 0, 0, HELP_REMOVE_DESTROY);
+      continue;
+    }
+    break;
+  }
+  menu_destroy(menu);
+  return row < 0 ? 0 : row;
+}
 
 int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table) {
   read_outbound(configured_outbound_prefix(), configured_own_address(), table);
@@ -145,10 +272,45 @@ void outbound_screen() {
     }
     ch = upper_key(ch);
     if (ch == keys::ESC.ch || ch == 'Q') break;
-    if (ch == keys::ENTER.ch) {
-      if (count > 0) view_flow_file(configured_outbound_prefix(), table[static_cast<std::size_t>(current)]);
-      continue;
+    const std::string prefix = configured_outbound_prefix();
+    const bool have_line = count > 0 && current >= 0 && current < count;
+    bool rebuild = false;
+    switch (ch) {
+      case keys::ENTER.ch:
+        if (have_line) view_flow_file(prefix, table[static_cast<std::size_t>(current)]);
+        break;
+      case 'C':
+      case 'D':
+      case 'H':
+      case 'N':
+        if (have_line) show_if_failed(change_flavour(prefix, table[static_cast<std::size_t>(current)], static_cast<char>(ch)));
+        rebuild = true;
+        break;
+      case 'K':
+        rebuild = have_line && kill_command(prefix, table[static_cast<std::size_t>(current)]);
+        break;
+      case 'P':
+      case 'R':
+      case 'S':
+      case 'U':
+        // Without an outbound directory nothing can be added (rather than written into
+        // the current directory).
+        if (prefix.empty()) {
+          message_prompt(MSG_NO_HOLD, 1);
+        } else if (ch == 'P') {
+          rebuild = poll_command(prefix);
+        } else if (ch == 'R') {
+          rebuild = request_command(prefix);
+        } else if (ch == 'S') {
+          rebuild = send_command(prefix);
+        } else {
+          rebuild = update_command(prefix);
+        }
+        break;
+      default:
+        break;
     }
+    if (rebuild) count = build_outbound_list(count, list, &table);
   }
 
   win_remove(command_window);

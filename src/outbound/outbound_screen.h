@@ -19,6 +19,10 @@ std::string message_prompt(const std::string& message, int size);
 // message_prompt of the failure text of an operation (size 1).
 void show_outbound_error(const char* operation, int error);
 
+// The "[ flavor ]" menu: 0 Normal, 1 Crash, 2 Direct, 3 Hold (Esc chooses the item under
+// the bar too). F1 shows the "flavor" help topic.
+int choose_flavour();
+
 // Reads the outbound into table and loads its lines into the list menu, deleting the lines
 // left over from a longer previous list; returns the new count.
 int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "config/keywords.h"
+#include "options/edit_tools.h"
+#include "options/group_form.h"
 #include "screen/help_file.h"
 
 namespace zant {
@@ -59,6 +61,29 @@ TEST_F(BuiltHelpFile, MarkedRowsAskForTheSameTopic) {
     set_mark(row);
     EXPECT_TRUE(has_topic(keyword_table[row].name));
     clear_mark(row);
+  }
+}
+
+// Every row of the seven option forms: F1 on the row asks for its name field, marked or
+// not; its editor's window is titled by make_title, and F1 there asks for what the edit
+// line derives from that title.
+TEST_F(BuiltHelpFile, EveryFormRowAndItsEditWindowHaveTopics) {
+  const GroupForm* const forms[] = {&BINKLEY_SETUP_FORM, &FILE_OPTIONS_FORM,   &MODEM_OPTIONS_FORM,
+                                    &NET_OPTIONS_FORM,   &MISC_OPTIONS_FORM,   &PROTECT_FILES_FORM,
+                                    &KNOWN_FILES_FORM};
+  for (const GroupForm* form : forms) {
+    SCOPED_TRACE(form->title);
+    ASSERT_FALSE(form->items.empty());
+    for (const form_item& item : form->items) {
+      const keyword_entry& row = keyword_table[static_cast<std::size_t>(item.keyword)];
+      SCOPED_TRACE(keyword_text(item.keyword));
+      EXPECT_TRUE(has_topic(row.name));
+      set_mark(item.keyword);
+      EXPECT_TRUE(has_topic(row.name));
+      EXPECT_TRUE(has_topic(title_topic(make_title(row.name).c_str())));
+      clear_mark(item.keyword);
+      EXPECT_TRUE(has_topic(title_topic(make_title(row.name).c_str())));
+    }
   }
 }
 

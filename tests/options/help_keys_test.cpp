@@ -7,7 +7,10 @@
 
 #include "help/help_source.h"
 #include "options/edit_tools.h"
+#include "colors/color_editor.h"
 #include "options/group_form.h"
+#include "options/list_editor.h"
+#include "options/path_picker.h"
 #include "options/number_choice.h"
 #include "options/options_menu.h"
 #include "options/pickers.h"
@@ -19,7 +22,7 @@ namespace {
 
 constexpr const char* TOPICS[] = {
     "edit line", "modem help", "dials", "files", "Sysop", "Reader", "BoxType", "Baud", "LockBaud", "TaskView",
-    "Multi-tasking", "NoWazoo",
+    "Multi-tasking", "NoWazoo", "dial", "Dial's", "color help", "Hold",
 };
 
 const std::vector<std::uint8_t>& help_bytes() {
@@ -109,6 +112,18 @@ TEST_F(HelpKeys, FormsAndTheOptionsMenuAskForTheRowUnderTheBar) {
             "Multi-tasking");
   EXPECT_EQ(topic_for("<down>", "<f1>", "<esc>n", [] { options_menu(); }), "dials");
   EXPECT_EQ(topic_for("<down><down><down><down>", "<f1>", "<esc>n", [] { options_menu(); }), "files");
+}
+
+TEST_F(HelpKeys, ListEditorsPathPickerAndColourEditor) {
+  // The list asks for its own topic; its entry line, titled " Dial's ", for "Dial's".
+  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [] { edit_list_keyword(KW_DIAL); }), "dial");
+  EXPECT_EQ(topic_for("<ret>", "<f1>", "<esc><esc>", [] { edit_list_keyword(KW_DIAL); }), "Dial's");
+  EXPECT_EQ(topic_for("<ret>", "<f2>", "<esc><esc>", [] { edit_list_keyword(KW_DIAL); }), "edit line");
+  // The path line is an edit line like the others, F3 included.
+  set(KW_HOLD, "/");
+  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [] { edit_path_value(KW_HOLD); }), "Hold");
+  EXPECT_EQ(topic_for("", "<f3>", "<esc>", [] { edit_path_value(KW_HOLD); }), "modem help");
+  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [] { edit_colors(); }), "color help");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(OptionsMenu, ScreenWithFrameTitleAndShadow) {
   for (int i = 0; i < 20; ++i) first_row += "0F";
   first_row += "170000";
   EXPECT_EQ(snap_attrs(8, 29, 24), first_row);
-  std::string shadow_row = "07";  // nothing drew a background here
+  std::string shadow_row = "07";  // a blank screen under the menu
   for (int i = 0; i < 22; ++i) shadow_row += "00";
   EXPECT_EQ(snap_attrs(18, 30, 23), shadow_row);
 }

@@ -13,6 +13,7 @@
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "screen/screen.h"
 
 namespace zant::test {
 
@@ -40,6 +41,9 @@ class OptionsTest : public ::testing::Test {
     config_file_name = "binkley.cfg";
     set_program_disk(&disk);
     set_config_notice([](const char*) { return 0; });
+    // Every test starts on a blank screen, whatever the one before drew.
+    cursor_move(0, 0);
+    screen_put_char(7, 0, ' ', SCREEN_CELLS);
   }
   void TearDown() override {
     set_program_disk(nullptr);

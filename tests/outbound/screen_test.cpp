@@ -173,6 +173,85 @@ TEST_F(OutboundScreen, ListHoldsMoreLinesThanTheMenuStartsWith) {
   EXPECT_EQ(row(1, 18, 66, 12), "00000063.FLO");
 }
 
+TEST_F(OutboundScreen, FlavourMenuKeys) {
+  struct Case {
+    const char* keys;
+    int flavour;
+  } cases[] = {
+      {"r", 0}, {"R", 0}, {"u", 1}, {"s", 2}, {"p", 3}, {"<esc>", 0}, {"<down><esc>", 1}, {"<up><ret>", 3},
+      // Every read, also the one after help, starts on Normal.
+      {"<down><down><f1><ret>", 0},
+  };
+  help_file_path = "/opt/zant/ZANT.HLP";
+  std::vector<std::string> opened;
+  set_help_file_opener([&](const std::string& path, int* code) -> std::unique_ptr<HelpFileSource> {
+    opened.push_back(path);
+    *code = 200;
+    return nullptr;
+  });
+  help_forget_index();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    backend.waits.clear();
+    backend.push_script(c.keys);
+    EXPECT_EQ(choose_flavour(), c.flavour);
+    EXPECT_EQ(row(0, 9, 29, 20), "┌────[ flavor ]────┐");
+    EXPECT_EQ(row(0, 10, 30, 18), "      Normal      ");
+    EXPECT_EQ(test::row_attrs(backend.waits[0], 10, 31, 2), "0707");
+    EXPECT_EQ(test::row_attrs(backend.waits[0], 11, 31, 2), "7070");
+  }
+  EXPECT_EQ(opened, std::vector<std::string>{"/opt/zant/ZANT.HLP"});
+  help_file_path.clear();
+}
+
+TEST_F(OutboundScreen, EmptyOutboundStillPolls) {
+  run("p<ret>q");
+  ASSERT_EQ(backend.waits.size(), 3u);
+  EXPECT_EQ(row(1, 15, 15, 28), " Who do you wish to poll??  ");
+}
+
+TEST_F(OutboundScreen, AddingWithoutHoldSaysSoBeforeAnyQuestion) {
+  clear_keyword_value(KW_HOLD, "test", 3);
+  for (const char* key : {"p", "r", "s", "u"}) {
+    SCOPED_TRACE(key);
+    backend.waits.clear();
+    run((std::string(key) + "<ret>q").c_str());
+    ASSERT_EQ(backend.waits.size(), 3u);
+    EXPECT_EQ(row(1, 15, 15, 48), "No outbound directory (Hold) is set             ");
+  }
+  EXPECT_TRUE(disk.files.size() == 1);  // only the outbound directory
+}
+
+TEST_F(OutboundScreen, BadAddressEndsTheCommandWithItsReason) {
+  for (const char* answer : {"2:250/1", "250", "abc/def", "250/1.5"}) {
+    SCOPED_TRACE(answer);
+    backend.waits.clear();
+    run((std::string("p") + answer + "<ret><ret>q").c_str());
+    EXPECT_EQ(row(backend.waits.size() - 2, 15, 15, 48), "Address must be net/node, for example 250/1     ");
+  }
+  EXPECT_EQ(disk.files.size(), 1u);
+}
+
+TEST_F(OutboundScreen, KillingTheLastLineLeavesTheBarOnTheNewLastLine) {
+  disk.put("outbound/00fa0001.flo", "x");
+  disk.put("outbound/00fa0002.flo", "x");
+  disk.put("outbound/00fa0003.flo", "x");
+  run("<end>ky<ret>q");
+  EXPECT_FALSE(disk.has("outbound/00fa0003.flo"));
+  const ScreenImage& last = backend.waits.back();
+  EXPECT_EQ(test::row_attrs(last, 2, 1, 1), "79");
+  EXPECT_EQ(test::row_glyphs(last, 3, 66, 12), "            ");
+}
+
+TEST_F(OutboundScreen, KillDeclinedOrEmptyLeavesTheFile) {
+  disk.put("outbound/00fa0001.flo", "x");
+  for (const char* keys : {"kn<ret>q", "k<ret>q", "k  <ret>q"}) {
+    SCOPED_TRACE(keys);
+    run(keys);
+    EXPECT_TRUE(disk.has("outbound/00fa0001.flo"));
+  }
+}
+
 class MessagePrompt : public OutboundScreen {};
 
 TEST_F(MessagePrompt, AnswerComesBackWithoutTheBlanksAround) {

@@ -1,0 +1,239 @@
+#include "colors/color_editor.h"
+
+#include <cstring>
+#include <limits>
+
+#include "app/startup.h"
+#include "base/key_codes.h"
+#include "config/keywords.h"
+#include "screen/help_viewer.h"
+#include "screen/screen.h"
+
+namespace zant {
+
+namespace {
+
+constexpr const char* COLORS_MODULE = "colors";
+constexpr int COLORS_RELEASE_LINE = 212;
+constexpr int COLORS_STORE_LINE = 225;
+
+constexpr int SLOTS = 8;
+constexpr int STYLE_SINGLE = 0;
+constexpr int STYLE_DOUBLE = 15;
+constexpr Attr HELP_BOX_ATTR = 0x17;
+
+struct SlotPlace {
+  int top, left, bottom, right;
+  const char* label;  // null: slot 0 has none
+  int label_row, label_col;
+};
+
+constexpr SlotPlace SLOT_PLACES[SLOTS] = {
+    {2, 17, 18, 63, nullptr, 0, 0},
+    {3, 18, 7, 32, "Setting", 4, 21},
+    {3, 33, 7, 45, "Today", 4, 36},
+    {3, 46, 7, 62, "Pending", 4, 50},
+    {8, 18, 13, 62, "Activity", 9, 35},
+    {14, 18, 17, 62, "Transfer", 15, 35},
+    {5, 48, 6, 61, "<- HighLite", 5, 64},
+    {10, 27, 12, 51, "Popup", 11, 35},
+};
+
+constexpr const char* HELP_LINES[4] = {
+    "<M>    Vestrel colors       <UP><DOWN>      foreground",
+    "<F1>   Help                    <LEFT><RIGHT>   background",
+    "<F10>  Save Colors             <TAB>/<SH-TAB>  Switch windows",
+    "<ESC>  No Save",
+};
+
+struct Slot {
+  std::uint32_t value = 7;  // as stored; the screen shows its low byte
+  int fg = 7;
+  int bg = 0;
+};
+
+Attr shown_attr(const Slot& slot) { return static_cast<Attr>(slot.value & 0xFF); }
+
+void split(Slot& slot) {
+  slot.fg = static_cast<int>(slot.value & 0x0F);
+  slot.bg = static_cast<int>((slot.value >> 4) & 0x0F);
+}
+
+void write_text(int row, int col, const char* text, int fg, int bg) {
+  screen_write(row, col, row, col + static_cast<int>(std::strlen(text)) - 1, text, 0, fg, bg, 0);
+}
+
+void outline(const Slot* slots, int i, int style) {
+  const SlotPlace& p = SLOT_PLACES[i];
+  box_draw(p.top, p.left, p.bottom, p.right, style, ' ', shown_attr(slots[i]));
+}
+
+void recolour(const Slot* slots, int i) {
+  const SlotPlace& p = SLOT_PLACES[i];
+  screen_attr_fill(p.top, p.left, p.bottom, p.right, slots[i].fg, slots[i].bg);
+}
+
+class ColorEditor {
+ public:
+  void run() {
+    draw();
+    for (;;) {
+      int scan = 0;
+      const int ch = key_read(&scan);
+      const KeyEvent key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
+      if (key == keys::UP) {
+        change(+1, 0);
+      } else if (key == keys::DOWN) {
+        change(-1, 0);
+      } else if (key == keys::RIGHT) {
+        change(0, +1);
+      } else if (key == keys::LEFT) {
+        change(0, -1);
+      } else if (key == keys::TAB) {
+        select((current_ + 1) % SLOTS);
+      } else if (key == keys::SHIFT_TAB) {
+        select((current_ + SLOTS - 1) % SLOTS);
+      } else if (key == keys::F10) {
+        save();
+        break;
+      } else if (key == keys::ESC) {
+        break;
+      } else if (key == keys::F1) {
+        help_show(help_file_path.c_str(), "color help", 0, 0, HELP_REMOVE_DESTROY);
+      } else if ((key.ch == 'M' || key.ch == 'm') && key.scan == 50) {
+        load_alternative();
+      }
+    }
+    cursor_move(0, 0);
+    screen_put_char(0, 1, 177, SCREEN_ROWS * SCREEN_COLS);
+  }
+
+ private:
+  void draw() {
+    box_draw(19, 9, 24, 71, STYLE_SINGLE, ' ', HELP_BOX_ATTR);
+    screen_scroll(0, HELP_BOX_ATTR, 20, 10, 23, 70, 0);
+    for (int r = 0; r < 4; ++r) write_text(20 + r, 10, HELP_LINES[r], 15, 1);
+    write_text(5, 64, "<- HighLite", 15, 1);
+
+    const keyword_entry& colors = keyword_table[KW_COLORS];
+    if (colors.value != nullptr) {
+      load(read_color_values(colors.value));
+      alternative_ = false;
+    } else if (std::strchr(keyword_table[KW_VESTREL].name, static_cast<char>(MARK_CHAR)) != nullptr) {
+      load(read_color_values(VESTREL_COLORS));
+      alternative_ = true;
+    } else {
+      load(read_color_values(""));
+      alternative_ = false;
+    }
+    for (int i = 0; i < SLOTS; ++i) {
+      const SlotPlace& p = SLOT_PLACES[i];
+      if (i != 0) screen_scroll(0, shown_attr(slots_[i]), p.top, p.left, p.bottom, p.right, 0);
+      outline(slots_, i, STYLE_SINGLE);
+    }
+    // The labels take the colours of the areas they are written into.
+    for (const SlotPlace& p : SLOT_PLACES) {
+      if (p.label == nullptr) continue;
+      cursor_move(p.label_row, p.label_col);
+      write_text(p.label_row, p.label_col, p.label, -1, -1);
+    }
+    current_ = 0;
+  }
+
+  void load(const std::array<std::uint32_t, 8>& values) {
+    for (int i = 0; i < SLOTS; ++i) {
+      slots_[i].value = values[static_cast<std::size_t>(i)];
+      split(slots_[i]);
+    }
+  }
+
+  void change(int fg_step, int bg_step) {
+    Slot& slot = slots_[current_];
+    slot.fg = (slot.fg + fg_step + 16) % 16;
+    slot.bg = (slot.bg + bg_step + 16) % 16;
+    slot.value = static_cast<std::uint32_t>(((slot.bg << 4) | slot.fg) & 0xFF);
+    alternative_ = false;
+    if (current_ == 0) {
+      outline(slots_, 0, STYLE_DOUBLE);
+      return;
+    }
+    recolour(slots_, current_);
+    // The nested areas stay on top of the ones around them.
+    recolour(slots_, 6);
+    recolour(slots_, 7);
+  }
+
+  void select(int next) {
+    outline(slots_, current_, STYLE_SINGLE);
+    current_ = next;
+    outline(slots_, current_, STYLE_DOUBLE);
+  }
+
+  void load_alternative() {
+    load(read_color_values(VESTREL_COLORS));
+    for (int i = 0; i < SLOTS; ++i) {
+      if (i != 0) recolour(slots_, i);
+      outline(slots_, i, STYLE_SINGLE);
+    }
+    alternative_ = true;
+  }
+
+  void save() {
+    if (alternative_) {
+      set_mark(KW_VESTREL);
+      clear_mark(KW_COLORS);
+      set_mark(ROW_COLORS_VESTREL);
+      if (keyword_table[KW_COLORS].value != nullptr) clear_keyword_value(KW_COLORS, COLORS_MODULE, COLORS_RELEASE_LINE);
+      return;
+    }
+    std::array<std::uint32_t, 8> values{};
+    for (int i = 0; i < SLOTS; ++i) values[static_cast<std::size_t>(i)] = slots_[i].value;
+    set_keyword_value(KW_COLORS, format_color_values(values).c_str(), COLORS_MODULE, COLORS_STORE_LINE);
+    set_mark(KW_COLORS);
+    clear_mark(KW_VESTREL);
+    set_mark(ROW_COLORS_VESTREL);
+  }
+
+  Slot slots_[SLOTS];
+  int current_ = 0;
+  bool alternative_ = false;  // the slots hold the alternative scheme unchanged
+};
+
+}  // namespace
+
+std::array<std::uint32_t, 8> read_color_values(std::string_view text) {
+  std::array<std::uint32_t, 8> values;
+  values.fill(7);
+  std::size_t i = 0;
+  for (std::uint32_t& value : values) {
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') break;
+    std::uint64_t n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      n = n * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      if (n > std::numeric_limits<std::uint32_t>::max()) n = std::uint64_t{1} << 33;  // stays too large
+    }
+    if (n > std::numeric_limits<std::uint32_t>::max()) {
+      value = std::numeric_limits<std::uint32_t>::max();
+    } else {
+      // As "%u" takes a sign: the negative number modulo 2^32.
+      value = negative ? static_cast<std::uint32_t>(0 - static_cast<std::uint32_t>(n)) : static_cast<std::uint32_t>(n);
+    }
+  }
+  return values;
+}
+
+std::string format_color_values(const std::array<std::uint32_t, 8>& values) {
+  std::string text;
+  for (std::uint32_t v : values) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(v);
+  }
+  return text;
+}
+
+void edit_colors() { ColorEditor().run(); }
+
+}  // namespace zant

@@ -1,0 +1,187 @@
+#include "options/list_editor.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/message.h"
+#include "app/startup.h"
+#include "base/exit.h"
+#include "base/heap.h"
+#include "base/null_guard.h"
+#include "base/text.h"
+#include "config/keywords.h"
+#include "options/edit_tools.h"
+#include "screen/field_editor.h"
+#include "screen/help_viewer.h"
+#include "screen/menu.h"
+#include "screen/screen.h"
+
+namespace zant {
+
+namespace {
+
+constexpr const char* ZANT_2 = "zant_2";
+constexpr int ZANT_2_COUNT_LINE = 160;
+constexpr int ZANT_2_ENTRY_LINE = 221;
+constexpr int ZANT_2_RELEASE_LINE = 168;
+
+constexpr const char* NOT_DEFINED = "Not Defined";
+constexpr int LIST_COLS = 70;
+constexpr int ENTRY_WIDTH = 65;
+constexpr int ENTRY_SIZE = 59;  // at most 58 characters
+
+struct ListLook {
+  int keyword;
+  const char* title;
+  const char* topic;
+  const char* format;
+};
+
+constexpr ListLook LIST_LOOKS[] = {
+    {KW_DIAL, " Dial's ", "dial", " -match string- -new prefix-/-new suffix- "},
+    {KW_APPLICATION, " Application's ", "application", " -app name- -any parm's- "},
+    {KW_SHELL, " Shell's ", "shell", " -#- -command line- "},
+    {KW_MACRO, " Macro's ", "macro", " -#- -macro string- "},
+    {KW_PROTOCOL, " Protocol's ", "protocol", " -file spec- "},
+    {KW_ADDRESS, " Address's ", "address", "  -zone-:-net-/-node-.-point- "},
+    {KW_INCLUDE, " Include's ", "include", " -file spec- "},
+    {KW_MODEMTRANS, " Modem Trans's ", "ModemTrans", " -#- -modem init prefix-  -modem init suffix- "},
+    {KW_EXTRNMAIL, " External Mail ", "extrnmail", " -error level- -string- "},
+};
+
+const ListLook* look_of(int index) {
+  for (const ListLook& look : LIST_LOOKS) {
+    if (look.keyword == index) return &look;
+  }
+  return nullptr;
+}
+
+// A menu row shows its entry; an empty entry (a keyword line with nothing after it) is a
+// blank, so that its row can still be chosen.
+const char* row_text(const char* entry) {
+  if (entry == nullptr) return NOT_DEFINED;
+  return *entry == '\0' ? " " : entry;
+}
+
+void release_entry(char** list, int slot) {
+  if (list[slot] == nullptr) return;
+  checked_free(ZANT_2, ZANT_2_RELEASE_LINE, list[slot]);
+  list[slot] = nullptr;
+}
+
+}  // namespace
+
+std::string& edit_line(std::string& text, int screen_row, int screen_column, int max_length, int width,
+                       const char* title) {
+  const int rows = max_length / width + 1;
+  Window* win = open_titled_window(width, rows, title, screen_row, screen_column);
+  if (win == nullptr) return text;
+  FieldSpec spec;
+  spec.rows = static_cast<std::int16_t>(rows);
+  spec.cols = static_cast<std::int16_t>(width);
+  spec.cursor_over_start = 0;
+  spec.cursor_over_end = 13;
+  spec.cursor_ins_start = 12;
+  spec.cursor_ins_end = 13;
+  spec.key_hook = edit_line_keys;
+  spec.options = FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS;
+  std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');
+  KeyEvent ended_by{};
+  field_edit(win, text.c_str(), result.data(), max_length, spec, &ended_by);
+  key_flush();
+  win_remove(win);
+  win_destroy(win);
+  if (ended_by.ch != 13) return text;
+
+  std::string accepted = result.data();
+  clean_text(accepted, CT_REMOVE_TRAILING_WS);
+  // A hand-edited entry longer than the line, accepted as it was shown, stays whole.
+  const int capacity = std::min(max_length - 1, rows * width);
+  std::string shown = text;
+  if (rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+  if (static_cast<int>(shown.size()) > capacity) {
+    std::string cut = shown.substr(0, static_cast<std::size_t>(capacity));
+    clean_text(cut, CT_REMOVE_TRAILING_WS);
+    if (accepted == cut) return text;
+  }
+  text = accepted;
+  return text;
+}
+
+void edit_list_keyword(int index) {
+  char** list = list_store(index);
+  if (list != nullptr) edit_list(index, list);
+}
+
+void edit_list(int index, char** list) {
+  const ListLook* look = look_of(index);
+  if (look == nullptr) return;
+  int last = list_last_index(index);
+  // The count may be out of step with the store (a hand-made table): trust the store.
+  while (last >= 0 && list[last] == nullptr) --last;
+  int current = 0;
+
+  const int attr = color_table[2];
+  Menu* menu = menu_create(LIST_MAX, LIST_COLS, attr, 15, attr, attr);
+  if (menu == nullptr) return;
+  for (int r = 0; r < LIST_MAX; ++r) menu_item_set(menu, r, 1, 0, row_text(r <= last ? list[r] : nullptr));
+  menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
+  menu_display(menu, window_at(6, 5), LIST_MAX, LIST_COLS, 0, 0, options_border(attr, look->title));
+
+  for (;;) {
+    win_select(menu_window(menu));
+    int row = current;
+    int col = 1;
+    int ch = 0;
+    int scan = 0;
+    menu_read(menu, current, 1, &row, &col, &ch, &scan, MR_START_AT | MR_RESUME);
+    if (row >= 0 && row < LIST_MAX) current = row;
+    key_flush();
+    if (ch == 0 && scan == keys::F1.scan) {
+      help_show(help_file_path.c_str(), look->topic, 0, 0, HELP_REMOVE_DESTROY);
+      continue;
+    }
+    if (ch == keys::ESC.ch) {
+      sync_list_count(index, ZANT_2, ZANT_2_COUNT_LINE);
+      win_remove(menu_window(menu));
+      menu_destroy(menu);
+      return;
+    }
+
+    Window* format = open_titled_window(ENTRY_WIDTH, 1, "format", 9, 8);
+    if (format != nullptr) win_write_tty(format, look->format, 0, -1, -1, 0);
+    std::string scratch;
+    if (current > last) {
+      // A new entry goes right after the last one, whichever empty row was chosen.
+      last = last + 1;
+      current = last;
+    } else if (list[current] != nullptr) {
+      scratch = list[current];
+    }
+    edit_line(scratch, 12, 8, ENTRY_SIZE, ENTRY_WIDTH, look->title);
+    if (null_check() != 0) program_exit(3, "\nabnormal program termination\n");
+    if (scratch.empty()) {
+      release_entry(list, current);
+      for (int j = current; j < LIST_MAX - 1; ++j) {
+        if (list[j] == nullptr && list[j + 1] != nullptr) {
+          list[j] = list[j + 1];
+          list[j + 1] = nullptr;
+          menu_item_set(menu, j, 1, 0, row_text(list[j]));
+          menu_item_set(menu, j + 1, 1, 0, NOT_DEFINED);
+        }
+      }
+      last = last - 1;
+    } else {
+      set_list_entry(index, current, scratch.c_str(), ZANT_2, ZANT_2_ENTRY_LINE);
+    }
+    if (format != nullptr) {
+      win_remove(format);
+      win_destroy(format);
+    }
+    key_flush();
+    menu_item_set(menu, current, 1, 0, row_text(list[current]));
+    menu_highlight(menu, current, 1, 1);
+  }
+}
+
+}  // namespace zant

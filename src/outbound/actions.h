@@ -1,0 +1,103 @@
+#pragma once
+// The outbound commands as the model does them: kill, flavour change, poll, request, send
+// and update. The screen (or the command line) asks the questions; these do the work under
+// the node's busy lock and say what happened. Nothing here draws or prints.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "outbound/outbound.h"
+
+namespace zant {
+
+// Flavour index of choose_flavour: 0 Normal, 1 Crash, 2 Direct, 3 Hold; the flow file's
+// extension letter.
+inline constexpr char FLAVOUR_LETTERS[] = "FCDH";
+
+// What a command did: message is what to tell the user, empty when everything was done.
+struct ActionResult {
+  std::string message;
+  bool done() const { return message.empty(); }
+};
+
+// The texts the commands show.
+inline constexpr const char* MSG_BAD_ADDRESS = "Address must be net/node, for example 250/1";
+inline constexpr const char* MSG_NO_HOLD = "No outbound directory (Hold) is set";
+inline constexpr const char* MSG_REQUEST_FILE =
+    "can't change a request file. Create or change an associated flow file";
+inline constexpr const char* MSG_ARCMAIL = "This is an ARCMAIL packet. Create or change an associated flow file";
+inline constexpr const char* OP_DELETE = "File Delete failed: ";
+inline constexpr const char* OP_FLOW = "Flow file failed: ";
+inline constexpr const char* OP_SEND = "File to send: ";
+inline constexpr const char* OP_REQUEST = "Request failed: ";
+inline constexpr const char* OP_UPDATE = "File to update: ";
+inline constexpr const char* OP_RENAME = "rename failed";
+
+// "Node 250/1 is busy (a .bsy file exists); nothing was changed."
+std::string busy_message(int net, int node);
+
+// A destination as typed: [zone:]net/node[.point][@domain]; a zone must be the own
+// address's, a point must be 0. nullopt for anything else.
+std::optional<FidoAddress> check_destination(std::string_view answer, const OwnAddress& own);
+
+// The file names of a node, eight lower-case hex digits of net and node (low 16 bits).
+std::string node_base_name(int net, int node);
+
+// Kill: deletes the record's file.
+ActionResult kill_outbound_file(const std::string& prefix, const OutboundEntry& entry);
+// C, D, H or N: renames the record's file to the new flavour, never over another file.
+ActionResult change_flavour(const std::string& prefix, const OutboundEntry& entry, char command);
+// The new name change_flavour gives, or "" when the file cannot change (a request file, a
+// bundle); the refusal message then goes to *refusal.
+std::string flavoured_name(const std::string& name, char command, const char** refusal);
+
+// Poll: the node's flow file of that flavour is created (or left as it is).
+ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour);
+// Request: the flow file (so the node is called), then the name appended to the request file.
+ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour,
+                              const std::string& file);
+// Send: the path appended to the flow file ("^" first when the mailer is to delete it after
+// sending); a path that does not exist leaves the flow file created and says so.
+ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int flavour,
+                           const std::string& path, bool delete_after);
+// Update: a Crash, Direct or Hold flow file, then the update request line for the path.
+ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour,
+                             const std::string& path);
+
+// Whether a file to send exists (asked before the delete-after-send question).
+bool file_to_send_exists(const std::string& path);
+// The update request line for a local file: its name, a blank and its modification time in
+// seconds since 1970; error gets the errno when the file's status cannot be had.
+std::string update_request_line(const std::string& path, int* error);
+
+// The pieces the commands are made of, for callers that hold the node's lock themselves.
+ActionResult make_flow_file(const std::string& prefix, const FidoAddress& to, int flavour,
+                            const std::string* path, bool delete_after);
+ActionResult make_request_file(const std::string& prefix, const FidoAddress& to, const std::string& line);
+ActionResult make_update_request(const std::string& prefix, const FidoAddress& to, const std::string& path);
+
+// Appends line to the file at path in place, creating it when missing: a missing line end
+// at the end of the file is written first; the line ends as the file's lines do (CR LF
+// unless they end in LF alone). Any failure cuts the file back to its old length. 0 or the
+// errno of the failure.
+int append_line(const std::string& path, const std::string& line);
+
+// The node's busy lock, NNNNnnnn.bsy beside its files. acquire fails when the mailer (or
+// another zant) holds it; the lock goes on every way out, a fatal signal included.
+class NodeLock {
+ public:
+  NodeLock() = default;
+  ~NodeLock() { release(); }
+  NodeLock(const NodeLock&) = delete;
+  NodeLock& operator=(const NodeLock&) = delete;
+  // 0 when locked; EBUSY when a .bsy of the node exists in any case; another errno when it
+  // cannot be made.
+  int acquire(const std::string& prefix, int net, int node);
+  void release();
+
+ private:
+  std::string path_;
+  int slot_ = -1;
+};
+
+}  // namespace zant
