@@ -51,6 +51,10 @@ TEST_F(OptionsMenu, SharedHotKeysChooseTheEntryAddedFirst) {
   keys("sr<esc><esc>y");
   options_menu();
   EXPECT_EQ(written(), "Rev3\r\n");
+  // M opens the Macros list, never the Modem Setup form.
+  keys("m<ret>1 ATZ<ret><esc><esc>y");
+  options_menu();
+  EXPECT_EQ(written(), "Macro 1 ATZ\r\nRev3\r\n");
 }
 
 TEST_F(OptionsMenu, TheEntryChosenLastIsCurrentAgain) {

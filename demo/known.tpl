@@ -1,0 +1,3 @@
+%; For systems listed in the nodelist.
+Your request for %request: %status.
+-- %system
