@@ -76,6 +76,28 @@ def test(args):
         t.keys("Escape")
         expect_restored(t, 0)
 
+    # On 24 rows the list gives up the status row, not its column titles on row 0; the
+    # main menu gives up the title row as before.
+    with Tmux(80, 24) as t:
+        node = os.path.join(t.tmpdir, "node")
+        shutil.copytree(demo, node)
+        out = os.path.join(node, "outbound")
+        shutil.rmtree(out, ignore_errors=True)
+        os.mkdir(out)
+        with open(os.path.join(out, "00fa0001.flo"), "wb") as f:
+            f.write(b"")
+        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color TZ=UTC %s; %s" % (node, zant, REPORT))
+        t.wait_text("Outbound Maintenance")
+        expect("press F1 for help" in t.lines()[23], "main menu row 23: %r" % t.lines()[23])
+        t.keys("o")
+        lines = t.wait_shown("<ENTER>to expand an item")
+        expect("[ Address     Type    Flavor" in lines[0], "list row 0: %r" % lines[0])
+        expect("<ENTER>to expand an item" in lines[23], "list row 23: %r" % lines[23])
+        t.keys("q")
+        t.wait_for(lambda s: "press F1 for help" in s, "the main menu's status line")
+        t.keys("Escape")
+        expect_restored(t, 0)
+
 
 if __name__ == "__main__":
     sys.exit(main(test))
