@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """zant beside dialog, whiptail and mc: speed, bytes and memory, measured in one run.
 
-    bench/compare.py [--build DIR] [--no-build] [--runs N] [--json FILE] [--only NAMES]
+    bench/compare.py [--build DIR] [--no-build] [--runs N] [--rounds R] [--json FILE]
 
 Builds zant (Release, no tests) into DIR (default build-bench), installs the peers from
 Debian's packages when run as root and they are missing (python3-pyte, dialog, whiptail,
@@ -170,8 +170,26 @@ class Bench:
             log("%s: only %s of %d runs passed their script: %s"
                 % (name, summary.get("ok_runs"), runs, r.stderr.strip()[-300:]))
             return None
-        self.raw[name] = summary
+        self.raw.setdefault(name, []).append(summary)
         return summary
+
+
+def merge_rounds(summaries):
+    """One summary from several rounds of the same series: each median is the median of
+    the rounds' medians (the rounds of different programs are interleaved, so a machine
+    that gets busier or quieter during the run weighs on every program alike)."""
+    found = [x for x in summaries if x is not None]
+    if not found:
+        return None
+    first = found[0]
+    if isinstance(first, dict):
+        if "median" in first:
+            vals = [x["median"] for x in found if isinstance(x, dict) and x.get("median") is not None]
+            return {"median": statistics.median(vals) if vals else None}
+        return {k: merge_rounds([x.get(k) for x in found if isinstance(x, dict)]) for k in first}
+    if isinstance(first, list) and all(isinstance(x, list) and len(x) == len(first) for x in found):
+        return [merge_rounds([x[i] for x in found]) for i in range(len(first))]
+    return first
 
 
 def med(summary, *path):
@@ -267,7 +285,9 @@ def main():
     p.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
     p.add_argument("--no-build", action="store_true", help="use the zant already in --build")
     p.add_argument("--runs", type=int, default=11)
-    p.add_argument("--warmup", type=int, default=2)
+    p.add_argument("--warmup", type=int, default=1, help="unrecorded runs before each series")
+    p.add_argument("--rounds", type=int, default=3,
+                   help="zant and its peers take turns this many times (--runs split among them)")
     p.add_argument("--big-runs", type=int, default=5,
                    help="runs of the 1,000 to 100,000-file outbound listings")
     p.add_argument("--json", help="write every ptybench summary to this file")
@@ -291,13 +311,18 @@ def main():
         home = os.path.join(scratch, "home")
         os.makedirs(home)
 
-        main_ = b.pty("zant main", "zant-main.json", [zant], cwd=demo)
-        wt = b.pty("whiptail", "whiptail-menu.keys", ["whiptail"] + MENU_ARGS) \
-            if shutil.which("whiptail") else None
-        dg = b.pty("dialog", "dialog-menu.keys", ["dialog"] + MENU_ARGS) \
-            if shutil.which("dialog") else None
-        mc = b.pty("mc", "mc-panels.keys", ["mc", "-u"], cwd=files, env=["HOME=" + home]) \
-            if shutil.which("mc") else None
+        # zant and its peers in interleaved rounds.
+        series = [("zant main", "zant-main.json", [zant], demo, ()),
+                  ("whiptail", "whiptail-menu.keys", ["whiptail"] + MENU_ARGS, None, ()),
+                  ("dialog", "dialog-menu.keys", ["dialog"] + MENU_ARGS, None, ()),
+                  ("mc", "mc-panels.keys", ["mc", "-u"], files, ["HOME=" + home])]
+        got = {name: [] for name, _, _, _, _ in series}
+        per_round = max(1, -(-a.runs // a.rounds))
+        for _ in range(a.rounds):
+            for name, keys, cmd, cwd, env in series:
+                if shutil.which(cmd[0]):
+                    got[name].append(b.pty(name, keys, cmd, cwd=cwd, env=env, runs=per_round))
+        main_, wt, dg, mc = (merge_rounds(got[name]) for name, _, _, _, _ in series)
         peers = (wt, dg, mc)
 
         def per(fn):
@@ -348,6 +373,7 @@ def main():
                    ("File Options form", "zant-form.json", demo, True)]
         small_out = make_outbound(scratch, build_dir, 20)
         screens.append(("outbound list, 20 files", "zant-outbound.json", small_out, True))
+        screens.append(("event screen", "zant-events.json", demo, False))
         for title, keys, cwd, has_down in screens:
             r = b.pty("zant " + title, keys, [zant], cwd=cwd)
             st = step(r, "open")
@@ -367,10 +393,15 @@ def main():
         rss = {}
         for n in (1000, 10000, 100000):
             d = make_outbound(scratch, build_dir, n)
-            r = b.pty("zant outbound %d" % n, "zant-outbound.json", [zant], cwd=d, runs=b_runs,
-                      extra=["--step-timeout", "120", "--wait-timeout", "120"])
+            # One zant run and one find | sort after the other, b_runs times.
+            rounds, finds = [], []
+            for _ in range(b_runs):
+                rounds.append(b.pty("zant outbound %d" % n, "zant-outbound.json", [zant], cwd=d,
+                                    runs=1, extra=["--step-timeout", "120", "--wait-timeout", "120"]))
+                finds.append(timed("find outbound -printf '%s %T@ %f\\n' | sort", 1, shell=True, cwd=d))
+            r = merge_rounds(rounds)
             z = step_ms(r, "open")
-            f = timed("find outbound -printf '%s %T@ %f\\n' | sort", b_runs, shell=True, cwd=d)
+            f = statistics.median(finds)
             t.add("outbound listing, {:,} files (find \\| sort: {})".format(n, fmt_ms(f)), fmt_ms(z),
                   target="no slower than find \\| sort", met=check(z, f))
             rss[n] = med(r, "peak_rss_kb")
@@ -392,9 +423,11 @@ def main():
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
-    print("Measured %s UTC on %s; %d runs each (medians; %d for the big outbound listings), "
+    print("Measured %s UTC on %s (load average %.1f at the end); %d runs each in %d interleaved "
+          "rounds (medians; %d for the big outbound listings, each beside one find | sort), "
           "80x25, TERM=xterm-256color." % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()),
-                                          machine(), a.runs, a.big_runs))
+                                          machine(), os.getloadavg()[0], a.runs, a.rounds,
+                                          a.big_runs))
     print()
     print(t.markdown())
     if a.json:

@@ -12,6 +12,7 @@
 #include "app/main_menu.h"
 #include "app/message.h"
 #include "app/startup.h"
+#include "cli/script_commands.h"
 #include "config/config_file.h"
 #include "events/event_screen.h"
 #include "options/options_menu.h"
@@ -59,6 +60,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed == ParseResult::PathWithoutC) return usage_error(PATH_WITHOUT_C_TEXT);
+  if (has_script_commands(opts.script)) {
+    // Commands for scripts: no terminal is taken, nothing is drawn.
+    if (opts.keys_file || opts.screen_out || opts.attrs_out || opts.frames_out) {
+      return usage_error("the script commands do not go with --keys");
+    }
+    const ScriptPlan plan = plan_script_commands(opts.script, args);
+    // A signal that ends zant still removes the .bsy lock of the node it is working on.
+    install_exit_signal_handlers();
+    const int status = run_script_commands(plan, stdout, stderr);
+    run_exit_hooks();
+    return status;
+  }
   const std::optional<std::string> outputs[] = {opts.screen_out, opts.attrs_out, opts.frames_out};
   const char* const output_names[] = {"--screen-out", "--attrs-out", "--frames-out"};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {

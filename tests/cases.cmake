@@ -3,10 +3,17 @@ zant_require("the case folders" zant)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # CONFIGURE_DEPENDS: a new case folder is picked up by the next build, without a re-run of
 # the configure step.
-file(GLOB case_keys CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/tests/cases ${CMAKE_SOURCE_DIR}/tests/cases/*/*/keys)
-list(SORT case_keys)
+# A case without a key script runs zant with its args alone (the script commands).
+file(GLOB case_keys CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/tests/cases
+     ${CMAKE_SOURCE_DIR}/tests/cases/*/*/keys ${CMAKE_SOURCE_DIR}/tests/cases/*/*/args)
+set(case_dirs)
 foreach(keys ${case_keys})
   get_filename_component(case_dir ${keys} DIRECTORY)
+  list(APPEND case_dirs ${case_dir})
+endforeach()
+list(REMOVE_DUPLICATES case_dirs)
+list(SORT case_dirs)
+foreach(case_dir ${case_dirs})
   add_test(NAME case/${case_dir}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cases/run_case.py
             $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/tests/cases/${case_dir}

@@ -25,7 +25,19 @@ const char* const LONG_HELP_TEXT =
     "  --screen-out FILE   with --keys: write the screen at the last key wait as text\n"
     "  --attrs-out FILE    with --keys: write that screen's attributes\n"
     "  --frames-out FILE   with --keys: write every screen shown\n"
-    "  --                  ends the long options; what follows is /c FILE and /m\n";
+    "  --                  ends the long options; what follows is /c FILE and /m\n"
+    "Without a screen, for scripts (each value option once per value; /c FILE and /m as above):\n"
+    "  --list              the outbound, one list line per file\n"
+    "  --json              with --list: one JSON object per file\n"
+    "  --poll ADDR         make the node's flow file, so the mailer calls it\n"
+    "  --send FILE         add FILE to the flow file of --to ADDR\n"
+    "  --delete-after      with --send: the mailer deletes FILE once it is sent\n"
+    "  --request NAME      request NAME from --from ADDR\n"
+    "  --update FILE       request a newer FILE from --from ADDR\n"
+    "  --flavour F         normal (the default), crash, direct or hold; also --flavor\n"
+    "  --check             check the configuration; prints each fault found\n"
+    "Exit status: 0 done, 1 a failure (or --check found a fault), 2 bad usage or a bad\n"
+    "address, 75 a node was busy (its .bsy exists; the other nodes were done).\n";
 const char* const PATH_WITHOUT_C_TEXT = "a configuration file is given with /c FILE";
 
 namespace {
@@ -46,7 +58,9 @@ std::string find_in_dir(const std::string& dir, const std::string& name) {
   return join_path(dir, other);
 }
 
-std::string absolute(const std::string& path) {
+}  // namespace
+
+std::string absolute_path(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   std::string cwd;
   std::vector<char> buf(4096);
@@ -57,8 +71,6 @@ std::string absolute(const std::string& path) {
   cwd = buf.data();
   return join_path(cwd, path.rfind("./", 0) == 0 ? path.substr(2) : path);
 }
-
-}  // namespace
 
 bool read_startup_config() {
   config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
@@ -113,7 +125,31 @@ LongOptions extract_long_options(std::vector<std::string>& args) {
       continue;
     }
     bool matched = false;
+    for (const char* name : SCRIPT_FLAG_OPTIONS) {
+      if (a == name) {
+        opts.script.push_back({a, {}});
+        matched = true;
+        break;
+      }
+    }
+    for (const char* name : SCRIPT_VALUE_OPTIONS) {
+      if (matched) break;
+      const std::size_t n = std::strlen(name);
+      if (a.compare(0, n, name) != 0) continue;
+      if (a.size() == n) {
+        if (i + 1 >= args.size()) {
+          if (opts.error.empty()) opts.error = std::string("option ") + name + " needs a value";
+        } else {
+          opts.script.push_back({name, args[++i]});
+        }
+        matched = true;
+      } else if (a[n] == '=') {
+        opts.script.push_back({name, a.substr(n + 1)});
+        matched = true;
+      }
+    }
     for (const auto& v : valued) {
+      if (matched) break;
       const std::size_t n = std::strlen(v.name);
       if (a.compare(0, n, v.name) != 0) continue;
       if (a.size() == n) {
@@ -182,7 +218,7 @@ std::string find_help_file(const std::string& name, const std::string& path_env,
   dirs.insert(dirs.end(), extra_dirs.begin(), extra_dirs.end());
   for (const auto& dir : dirs) {
     std::string found = find_in_dir(dir, name);
-    if (!found.empty()) return absolute(found);
+    if (!found.empty()) return absolute_path(found);
   }
   return {};
 }

@@ -33,6 +33,17 @@ extern const char* const LONG_HELP_TEXT;
 // A plain argument that is an absolute path: the configuration file is given with /c.
 extern const char* const PATH_WITHOUT_C_TEXT;
 
+// A long option of the script commands (--list, --poll ADDR, ...), in command-line order;
+// src/cli gives them their meaning. value is empty for the options that take none.
+struct ScriptOption {
+  std::string name;
+  std::string value;
+};
+// The script commands' options that take a value, and those that take none.
+inline constexpr const char* SCRIPT_VALUE_OPTIONS[] = {"--poll", "--send", "--to", "--request", "--from",
+                                                       "--update", "--flavour", "--flavor"};
+inline constexpr const char* SCRIPT_FLAG_OPTIONS[] = {"--list", "--json", "--check", "--delete-after"};
+
 // Options in Linux long form. They and their values are taken out of the argument list
 // before the DOS-style switch parse, so a value such as "/m" or "a?b" is never seen by it.
 struct LongOptions {
@@ -42,6 +53,7 @@ struct LongOptions {
   std::optional<std::string> frames_out;   // --frames-out FILE
   bool help = false;
   bool version = false;
+  std::vector<ScriptOption> script;        // the script commands' options
   bool usage = false;  // an option name holding "?" (--?, --keys?) asks for the usage text
   std::string error;   // not empty: a bad long option
 };
@@ -65,6 +77,10 @@ std::string find_help_file(const std::string& name, const std::string& path_env,
 // program sees it, and stays queued for the message window, so the operator sees it
 // before the main screen and before anything is saved under that name.
 bool read_startup_config();
+
+// path as an absolute path: a relative one is put after the current directory (a leading
+// "./" dropped); nothing else is changed (links are not resolved).
+std::string absolute_path(const std::string& path);
 
 // Joins a directory and a file name with '/' unless the directory already ends in one.
 std::string join_path(const std::string& dir, const std::string& name);

@@ -116,9 +116,10 @@ void edit_list_keyword(int index) {
 void edit_list(int index, char** list) {
   const ListLook* look = look_of(index);
   if (look == nullptr) return;
-  int last = list_last_index(index);
-  // The count may be out of step with the store (a hand-made table): trust the store.
-  while (last >= 0 && list[last] == nullptr) --last;
+  // The store is filled from slot 0 without gaps; it, not the count text, says where the
+  // entries end.
+  int last = -1;
+  while (last + 1 < LIST_MAX && list[last + 1] != nullptr) ++last;
   int current = 0;
 
   const int attr = color_table[2];

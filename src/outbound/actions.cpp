@@ -88,7 +88,11 @@ template <typename Work>
 ActionResult locked(const std::string& prefix, int net, int node, const char* operation, Work work) {
   NodeLock lock;
   const int error = lock.acquire(prefix, net, node);
-  if (error == EBUSY) return {busy_message(net, node)};
+  if (error == EBUSY) {
+    ActionResult busy{busy_message(net, node)};
+    busy.busy = true;
+    return busy;
+  }
   if (error != 0) return {failure(operation, error)};
   return work();
 }
@@ -205,30 +209,43 @@ ActionResult make_flow_file(const std::string& prefix, const FidoAddress& to, in
   DiskInterface& disk = program_disk();
   const std::string name = node_base_name(to.net, to.node) + "." +
                            static_cast<char>(to_lower(FLAVOUR_LETTERS[flavour & 3])) + "lo";
-  const std::string flow = prefix + name_on_disk(prefix, name);
-  if (path == nullptr) {
-    // A poll: the flow file is made when missing and left as it is otherwise.
-    int fd = -1;
-    if (int error = disk.open_append(flow, true, &fd); error != 0) return {failure(OP_FLOW, error)};
-    if (int error = disk.close(fd); error != 0) return {failure(OP_FLOW, error)};
-    return {};
-  }
-  // The node is polled even when the file to send is missing, as the DOS program did.
+  const std::string existing = name_in_any_case(prefix, name);
+  ActionResult result;
+  result.flow_file = existing.empty() ? name : existing;
+  result.flow_created = existing.empty();
+  const std::string flow = prefix + result.flow_file;
+  auto failed = [&result](const char* operation, int error) {
+    result.message = failure(operation, error);
+    return result;
+  };
+  // A poll makes the flow file when missing and leaves it as it is otherwise; a send
+  // polls the node even when the file to send is missing, as the DOS program did.
   int fd = -1;
-  if (int error = disk.open_append(flow, true, &fd); error != 0) return {failure(OP_FLOW, error)};
-  if (int error = disk.close(fd); error != 0) return {failure(OP_FLOW, error)};
+  if (int error = disk.open_append(flow, true, &fd); error != 0) {
+    result.flow_created = false;
+    return failed(OP_FLOW, error);
+  }
+  if (int error = disk.close(fd); error != 0) return failed(OP_FLOW, error);
+  if (path == nullptr) return result;
   DiskFileStatus status;
   if (int error = disk.stat(*path, &status); error != 0 || !status.exists) {
-    return {failure(OP_SEND, error != 0 ? error : ENOENT)};
+    return failed(OP_SEND, error != 0 ? error : ENOENT);
   }
-  if (int error = append_line(flow, (delete_after ? "^" : "") + *path); error != 0) return {failure(OP_FLOW, error)};
-  return {};
+  const std::string line = (delete_after ? "^" : "") + *path;
+  if (int error = append_line(flow, line); error != 0) return failed(OP_FLOW, error);
+  result.line = line;
+  return result;
 }
 
 ActionResult make_request_file(const std::string& prefix, const FidoAddress& to, const std::string& line) {
-  const std::string request = prefix + name_on_disk(prefix, node_base_name(to.net, to.node) + ".req");
-  if (int error = append_line(request, line); error != 0) return {failure(OP_REQUEST, error)};
-  return {};
+  ActionResult result;
+  result.request_file = name_on_disk(prefix, node_base_name(to.net, to.node) + ".req");
+  if (int error = append_line(prefix + result.request_file, line); error != 0) {
+    result.message = failure(OP_REQUEST, error);
+    return result;
+  }
+  result.line = line;
+  return result;
 }
 
 ActionResult make_update_request(const std::string& prefix, const FidoAddress& to, const std::string& path) {
@@ -296,11 +313,22 @@ ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int
   return locked(prefix, to.net, to.node, OP_FLOW, [&] { return make_flow_file(prefix, to, flavour, nullptr, false); });
 }
 
+namespace {
+
+// The request file's part of a command, with what the flow file part did before it.
+ActionResult after_flow(const ActionResult& flow, ActionResult request) {
+  request.flow_file = flow.flow_file;
+  request.flow_created = flow.flow_created;
+  return request;
+}
+
+}  // namespace
+
 ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& file) {
   return locked(prefix, to.net, to.node, OP_FLOW, [&] {
-    ActionResult result = make_flow_file(prefix, to, flavour, nullptr, false);
-    if (!result.done()) return result;
-    return make_request_file(prefix, to, file);
+    ActionResult flow = make_flow_file(prefix, to, flavour, nullptr, false);
+    if (!flow.done()) return flow;
+    return after_flow(flow, make_request_file(prefix, to, file));
   });
 }
 
@@ -312,11 +340,12 @@ ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int
 
 ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& path) {
   return locked(prefix, to.net, to.node, OP_FLOW, [&] {
+    ActionResult flow;
     if (flavour >= 1 && flavour <= 3) {
-      ActionResult result = make_flow_file(prefix, to, flavour, nullptr, false);
-      if (!result.done()) return result;
+      flow = make_flow_file(prefix, to, flavour, nullptr, false);
+      if (!flow.done()) return flow;
     }
-    return make_update_request(prefix, to, path);
+    return after_flow(flow, make_update_request(prefix, to, path));
   });
 }
 

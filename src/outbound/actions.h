@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "outbound/outbound.h"
 
@@ -15,8 +16,19 @@ namespace zant {
 inline constexpr char FLAVOUR_LETTERS[] = "FCDH";
 
 // What a command did: message is what to tell the user, empty when everything was done.
+// The rest says what was written, for a caller that reports it (the command line): the
+// names on disk of the flow and request files touched (without the directory), whether
+// the flow file was made new, and the line appended (to the request file when there is
+// one, else to the flow file).
 struct ActionResult {
+  ActionResult() = default;
+  ActionResult(std::string text) : message(std::move(text)) {}  // NOLINT(google-explicit-constructor)
   std::string message;
+  bool busy = false;  // the node's .bsy lock was held by someone else: nothing was changed
+  std::string flow_file;
+  bool flow_created = false;
+  std::string request_file;
+  std::string line;
   bool done() const { return message.empty(); }
 };
 

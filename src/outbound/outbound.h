@@ -137,8 +137,10 @@ int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table,
 // Ascending by address text (textual: 1000/1 before 250/1), then by the shown name and
 // the name on disk, so the order never depends on the directory's.
 void sort_outbound(std::vector<OutboundEntry>& table);
-// Scan, addresses, sort: the table a list shows.
-int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table);
+// Scan, addresses, sort: the table a list shows. list_error (if given) gets the errno of
+// a directory that could not be listed.
+int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,
+                  int* list_error = nullptr);
 
 }  // namespace zant
 

@@ -98,8 +98,9 @@ void sort_outbound(std::vector<OutboundEntry>& table) {
   });
 }
 
-int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table) {
-  scan_outbound(prefix, table);
+int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,
+                  int* list_error) {
+  scan_outbound(prefix, table, list_error);
   for (OutboundEntry& entry : *table) derive_address(&entry, own);
   sort_outbound(*table);
   return static_cast<int>(table->size());

@@ -3,7 +3,8 @@
 
 A case folder holds:
   note      one sentence: the behaviour guarded
-  keys      the key script (zant's key notation)
+  keys      the key script (zant's key notation); a case without one runs zant with its
+            args alone, as a script would (no terminal, stdin from /dev/null)
   in/       the starting files (copied into a scratch working directory)
   args      optional command line arguments (shell words)
   out/      expected files, byte for byte; any other file written or changed fails the case
@@ -11,10 +12,14 @@ A case folder holds:
   screen    optional: expected screen text (25 lines) at the program's last key wait
   attrs     optional: expected attributes (25 lines of 80 two-digit hex values)
   stdout    optional: expected standard output, byte for byte
+  stderr    optional: expected standard error, byte for byte
   status    optional: expected exit status (default 0); 4 means the key script ran out
   mtimes    optional: modification times of files of in/, one "PATH YYYY-MM-DD HH:MM:SS" a
             line (UTC); every other file of in/ gets 1990-06-15 14:35:00. zant runs with
             TZ=UTC, so listings that show file times are the same on every checkout.
+
+In out/ files, stdout and stderr, "@WORK@" stands for the scratch working directory (the
+absolute paths zant writes into flow files).
 
 --update writes screen (and attrs, when the case has one) from the actual run.
 """
@@ -93,10 +98,12 @@ def main():
     opts = ap.parse_args()
 
     case = os.path.abspath(opts.case)
-    if not os.path.isfile(os.path.join(case, "keys")):
-        print(f"{case}: no keys file", file=sys.stderr)
+    has_keys = os.path.isfile(os.path.join(case, "keys"))
+    if not has_keys and not os.path.isfile(os.path.join(case, "args")):
+        print(f"{case}: neither a keys nor an args file", file=sys.stderr)
         return 2
-    scratch = tempfile.mkdtemp(prefix="zant-case-")
+    # The real path: zant writes the absolute paths getcwd gives (TMPDIR may be a link).
+    scratch = os.path.realpath(tempfile.mkdtemp(prefix="zant-case-"))
     work = os.path.join(scratch, "work")
     if os.path.isdir(os.path.join(case, "in")):
         shutil.copytree(os.path.join(case, "in"), work, symlinks=True)
@@ -113,8 +120,11 @@ def main():
     args = []
     if os.path.isfile(os.path.join(case, "args")):
         args = shlex.split(read_text(os.path.join(case, "args")))
-    cmd = [os.path.abspath(opts.zant), "--keys", os.path.join(case, "keys"), "--screen-out", screen_out,
-           "--attrs-out", attrs_out, "--frames-out", frames_out] + args
+    if has_keys:
+        cmd = [os.path.abspath(opts.zant), "--keys", os.path.join(case, "keys"), "--screen-out", screen_out,
+               "--attrs-out", attrs_out, "--frames-out", frames_out] + args
+    else:
+        cmd = [os.path.abspath(opts.zant)] + args
     env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "LC_ALL": "C.UTF-8", "TZ": "UTC"}
     try:
         proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
@@ -132,10 +142,12 @@ def main():
         if proc.stderr:
             problems.append("stderr: " + proc.stderr.decode("utf-8", "replace"))
 
-    if os.path.isfile(os.path.join(case, "stdout")):
-        with open(os.path.join(case, "stdout"), "rb") as f:
-            if f.read() != proc.stdout:
-                problems.append("stdout differs: " + repr(proc.stdout))
+    work_bytes = work.encode()
+    for name, actual in (("stdout", proc.stdout), ("stderr", proc.stderr)):
+        if os.path.isfile(os.path.join(case, name)):
+            with open(os.path.join(case, name), "rb") as f:
+                if f.read().replace(b"@WORK@", work_bytes) != actual:
+                    problems.append(f"{name} differs: " + repr(actual))
 
     actual_screen = read_text(screen_out) if os.path.isfile(screen_out) else ""
     actual_attrs = read_text(attrs_out) if os.path.isfile(attrs_out) else ""
@@ -149,6 +161,7 @@ def main():
 
     after = snapshot(work)
     expected_files = snapshot(os.path.join(case, "out")) if os.path.isdir(os.path.join(case, "out")) else {}
+    expected_files = {rel: data.replace(b"@WORK@", work_bytes) for rel, data in expected_files.items()}
     removed = set()
     if os.path.isfile(os.path.join(case, "removed")):
         removed = {l.strip() for l in read_text(os.path.join(case, "removed")).splitlines() if l.strip()}

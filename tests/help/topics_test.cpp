@@ -90,7 +90,7 @@ TEST_F(BuiltHelpFile, EveryFormRowAndItsEditWindowHaveTopics) {
 // The screens' own topics and the editors' help keys.
 TEST_F(BuiltHelpFile, ScreenTopicsArePresent) {
   static const char* const SCREEN_TOPICS[] = {
-      "opening", "edit line", "modem help", "outbound", "flavor", "event", "event edit",
+      "opening", "edit line", "modem help", "outbound", "flavor", "event", "event edit", "color help",
   };
   for (const char* name : SCREEN_TOPICS) {
     SCOPED_TRACE(name);

@@ -142,6 +142,37 @@ TEST_F(OutboundActions, BusyNodeIsLeftUntouchedByEveryCommand) {
   EXPECT_EQ(outbound_poll(prefix, to(250, 1), 1).message, busy);
 }
 
+TEST_F(OutboundActions, ResultSaysWhatWasWritten) {
+  disk.put("files/a.zip", "zip");
+  disk.put("out/00FA0001.REQ", "OLD\r\n");
+  ActionResult r = outbound_poll(prefix, to(250, 1), 1);
+  EXPECT_EQ(r.flow_file, "00fa0001.clo");
+  EXPECT_TRUE(r.flow_created);
+  r = outbound_poll(prefix, to(250, 1), 1);
+  EXPECT_FALSE(r.flow_created);
+  r = outbound_send(prefix, to(250, 1), 0, "files/a.zip", true);
+  EXPECT_EQ(r.flow_file, "00fa0001.flo");
+  EXPECT_TRUE(r.flow_created);
+  EXPECT_EQ(r.line, "^files/a.zip");
+  EXPECT_EQ(r.request_file, "");
+  r = outbound_request(prefix, to(250, 1), 1, "FILES");
+  EXPECT_EQ(r.request_file, "00FA0001.REQ");  // the name on disk
+  EXPECT_EQ(r.flow_file, "00fa0001.clo");
+  EXPECT_FALSE(r.flow_created);
+  EXPECT_EQ(r.line, "FILES");
+  r = outbound_update(prefix, to(250, 1), 0, "files/a.zip");
+  EXPECT_EQ(r.flow_file, "");  // Normal makes no flow file
+  EXPECT_EQ(r.line.rfind("a.zip ", 0), 0u);
+  disk.put("out/00fa0001.bsy", "1\n");
+  r = outbound_poll(prefix, to(250, 1), 0);
+  EXPECT_TRUE(r.busy);
+  disk.files.erase("out/00fa0001.bsy");
+  disk.fail("open_append", EACCES);
+  r = outbound_poll(prefix, to(250, 1), 2);
+  EXPECT_FALSE(r.busy);
+  EXPECT_FALSE(r.flow_created);
+}
+
 TEST_F(OutboundActions, BundleLocksTheNodeOfItsLine) {
   disk.put("out/0005FFFF.MO0", "");
   disk.put("out/005f000b.bsy", "1\n");  // 95/11

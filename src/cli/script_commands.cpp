@@ -1,0 +1,360 @@
+// The script commands: each does what its screen command does, with the screen's questions
+// answered by the command line.
+#include "cli/script_commands.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "base/cp437.h"
+#include "base/disk.h"
+#include "config/config_file.h"
+#include "config/keywords.h"
+#include "outbound/actions.h"
+
+namespace zant {
+
+namespace {
+
+constexpr const char* FLAVOUR_NAMES[] = {"normal", "crash", "direct", "hold"};
+constexpr const char* FLAVOUR_SHOWN[] = {"Normal", "Crash", "Direct", "Hold"};
+
+struct CommandName {
+  const char* option;
+  ScriptCommandKind kind;
+};
+constexpr CommandName COMMANDS[] = {
+    {"--list", ScriptCommandKind::List},       {"--check", ScriptCommandKind::Check},
+    {"--poll", ScriptCommandKind::Poll},       {"--send", ScriptCommandKind::Send},
+    {"--request", ScriptCommandKind::Request}, {"--update", ScriptCommandKind::Update},
+};
+
+bool same_ascii_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+bool is_outbound_command(ScriptCommandKind kind) {
+  return kind != ScriptCommandKind::Check;
+}
+
+bool adds_work(ScriptCommandKind kind) {
+  return kind == ScriptCommandKind::Poll || kind == ScriptCommandKind::Send || kind == ScriptCommandKind::Request ||
+         kind == ScriptCommandKind::Update;
+}
+
+const char* command_word(ScriptCommandKind kind) {
+  switch (kind) {
+    case ScriptCommandKind::List: return "list";
+    case ScriptCommandKind::Check: return "check";
+    case ScriptCommandKind::Poll: return "poll";
+    case ScriptCommandKind::Send: return "send";
+    case ScriptCommandKind::Request: return "request";
+    case ScriptCommandKind::Update: return "update";
+  }
+  return "";
+}
+
+void put_line(std::FILE* f, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), f);
+  std::fputc('\n', f);
+}
+
+// The keyword as the table spells it (the name field without its padding and mark).
+std::string keyword_name(int row) {
+  const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
+  return std::string(e.name, e.length);
+}
+
+// The fault of a path value, or "" when it names what its keyword wants.
+std::string path_fault(const std::string& value, bool want_directory) {
+  DiskFileStatus status;
+  if (int error = program_disk().stat(value, &status); error != 0) return std::strerror(error);
+  if (!status.exists) return want_directory ? "no such directory" : "no such file";
+  if (want_directory && !status.is_directory) return "not a directory";
+  if (!want_directory && status.is_directory) return "a directory, not a file";
+  return {};
+}
+
+// What a finished adding command prints: what it wrote, and the flow file it made.
+std::string done_text(const ScriptCommand& command, const std::string& address, int flavour,
+                      const ActionResult& result) {
+  std::string text = std::string(command_word(command.kind)) + " " + address + " " + FLAVOUR_SHOWN[flavour & 3] + ": ";
+  if (command.kind == ScriptCommandKind::Poll) {
+    return text + result.flow_file + (result.flow_created ? " created" : " already exists");
+  }
+  const std::string& target = result.request_file.empty() ? result.flow_file : result.request_file;
+  text += result.line + " added to " + target;
+  if (!result.request_file.empty() && result.flow_created) text += ", " + result.flow_file + " created";
+  return text;
+}
+
+}  // namespace
+
+bool has_script_commands(const std::vector<ScriptOption>& options) {
+  return !options.empty();
+}
+
+ScriptPlan plan_script_commands(const std::vector<ScriptOption>& options, const std::vector<std::string>& rest) {
+  ScriptPlan plan;
+  auto fail = [&plan](const std::string& error) {
+    if (plan.error.empty()) plan.error = error;
+  };
+  bool have_to = false;
+  bool have_from = false;
+  bool have_flavour = false;
+  for (const ScriptOption& option : options) {
+    const std::string& name = option.name;
+    const std::string& value = option.value;
+    const bool takes_value = name != "--list" && name != "--json" && name != "--check" && name != "--delete-after";
+    if (takes_value && value.empty()) fail("option " + name + " needs a value");
+    // A line break would put a second line into a flow or request file.
+    if (value.find_first_of("\r\n") != std::string::npos) fail("the value of " + name + " holds a line break");
+    bool is_command = false;
+    for (const CommandName& c : COMMANDS) {
+      if (name == c.option) {
+        plan.commands.push_back({c.kind, value});
+        is_command = true;
+      }
+    }
+    if (is_command) continue;
+    if (name == "--json") {
+      plan.json = true;
+    } else if (name == "--delete-after") {
+      plan.delete_after = true;
+    } else if (name == "--to" || name == "--from") {
+      bool& have = name == "--to" ? have_to : have_from;
+      if (have) fail("option " + name + " is given twice");
+      have = true;
+      (name == "--to" ? plan.to : plan.from) = value;
+    } else if (name == "--flavour" || name == "--flavor") {
+      if (have_flavour) fail("the flavour is given twice");
+      have_flavour = true;
+      int found = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (same_ascii_word(value, FLAVOUR_NAMES[i])) found = i;
+      }
+      if (found < 0) fail("the flavour is normal, crash, direct or hold, not " + value);
+      plan.flavour = found < 0 ? 0 : found;
+    } else {
+      fail("unknown option " + name);
+    }
+  }
+  bool list = false;
+  bool sends = false;
+  bool requests = false;
+  bool work = false;
+  for (const ScriptCommand& c : plan.commands) {
+    list |= c.kind == ScriptCommandKind::List;
+    sends |= c.kind == ScriptCommandKind::Send;
+    requests |= c.kind == ScriptCommandKind::Request || c.kind == ScriptCommandKind::Update;
+    work |= adds_work(c.kind);
+  }
+  if (plan.commands.empty()) fail("no command: --list, --check, --poll, --send, --request or --update");
+  if (sends && !have_to) fail("--send needs --to ADDR");
+  if (have_to && !sends) fail("--to goes with --send");
+  if (requests && !have_from) fail("--request and --update need --from ADDR");
+  if (have_from && !requests) fail("--from goes with --request or --update");
+  if (plan.delete_after && !sends) fail("--delete-after goes with --send");
+  if (plan.json && !list) fail("--json goes with --list");
+  if (have_flavour && !work) fail("the flavour goes with --poll, --send, --request or --update");
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const std::string& a = rest[i];
+    const bool is_switch = a.size() >= 2 && (a[0] == '-' || a[0] == '/');
+    const char letter = is_switch ? a[1] : '\0';
+    if (letter == 'c' || letter == 'C') {
+      ++i;  // the configuration file's name
+    } else if (letter != 'm' && letter != 'M') {
+      fail("unexpected argument " + a);
+    }
+  }
+  return plan;
+}
+
+std::string json_string(const std::string& cp437) {
+  std::string out = "\"";
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      out += cp437_glyph_utf8(byte);
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string iso_local_time(std::int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (::localtime_r(&t, &local) == nullptr) return {};
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  const long offset = local.tm_gmtoff;
+  const long minutes = (offset < 0 ? -offset : offset) / 60;
+  char zone[48];
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return std::string(text) + zone;
+}
+
+std::string outbound_text_line(const OutboundEntry& entry) { return cp437_to_utf8(format_outbound_line(entry)); }
+
+std::string outbound_json_line(const OutboundEntry& entry) {
+  return "{\"address\":" + json_string(entry.address_text) + ",\"type\":" + json_string(type_text(entry)) +
+         ",\"flavour\":" + json_string(flavour_text(entry)) + ",\"size\":" + std::to_string(entry.file_size) +
+         ",\"mtime\":" + json_string(iso_local_time(entry.mtime)) + ",\"name\":" + json_string(entry.file_name) +
+         "}";
+}
+
+std::vector<std::string> configuration_faults() {
+  std::vector<std::string> faults;
+  for (int row = 0; row < KEYWORD_COUNT; ++row) {
+    if (!keyword_marked(row)) continue;
+    const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
+    const bool is_path = e.type == KT_DIR || e.type == KT_FILE;
+    char** list = list_store(row);
+    if (row == KW_ADDRESS) {
+      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) {
+        if (!parse_fido_address(list[i])) {
+          faults.push_back(keyword_name(row) + " " + cp437_to_utf8(list[i]) +
+                           ": not an address (zone:net/node[.point][@domain])");
+        }
+      }
+      continue;
+    }
+    if (!is_path) continue;
+    std::vector<const char*> values;
+    if (list != nullptr) {
+      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) values.push_back(list[i]);
+    } else if (e.value != nullptr) {
+      values.push_back(e.value);
+    }
+    for (const char* value : values) {
+      if (*value == '\0') continue;
+      const std::string fault = path_fault(value, e.type == KT_DIR);
+      if (!fault.empty()) faults.push_back(keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
+    }
+  }
+  return faults;
+}
+
+int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) {
+  if (!plan.error.empty()) {
+    std::fprintf(err, "zant: %s\n%s\n", plan.error.c_str(), USAGE_TEXT);
+    return EXIT_USAGE;
+  }
+  bool checking = false;
+  bool outbound = false;
+  for (const ScriptCommand& c : plan.commands) {
+    checking |= c.kind == ScriptCommandKind::Check;
+    outbound |= is_outbound_command(c.kind);
+  }
+
+  // The configuration as start-up reads it. Its notices (a file that cannot be read, the
+  // list limits) are what --check reports; for the other commands they are warnings.
+  config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
+  read_config(config_file_name);
+  // A copy: the queue is emptied right after.
+  std::vector<std::string> notices = pending_config_notices();
+  clear_pending_config_notices();
+  if (!checking) {
+    for (const std::string& notice : notices) std::fprintf(err, "zant: %s: %s\n", config_file_name.c_str(), notice.c_str());
+  }
+
+  const std::string prefix = configured_outbound_prefix();
+  const OwnAddress own = configured_own_address();
+  if (outbound && prefix.empty()) {
+    std::fprintf(err, "zant: %s\n", MSG_NO_HOLD);
+    return EXIT_SCRIPT_FAILED;
+  }
+  // Every address is checked before anything is written: a call with a bad one does nothing.
+  std::vector<FidoAddress> destinations(plan.commands.size());
+  bool bad_address = false;
+  for (std::size_t i = 0; i < plan.commands.size(); ++i) {
+    const ScriptCommand& c = plan.commands[i];
+    if (!adds_work(c.kind)) continue;
+    const std::string& text = c.kind == ScriptCommandKind::Poll ? c.value
+                              : c.kind == ScriptCommandKind::Send ? plan.to
+                                                                  : plan.from;
+    const auto address = check_destination(text, own);
+    if (!address) {
+      std::fprintf(err, "zant: %s: %s\n", text.c_str(), MSG_BAD_ADDRESS);
+      bad_address = true;
+      continue;
+    }
+    destinations[i] = *address;
+  }
+  if (bad_address) return EXIT_USAGE;
+
+  bool failed = false;
+  bool busy = false;
+  for (std::size_t i = 0; i < plan.commands.size(); ++i) {
+    const ScriptCommand& c = plan.commands[i];
+    if (c.kind == ScriptCommandKind::Check) {
+      bool found = false;
+      for (const std::string& notice : notices) put_line(out, cp437_to_utf8(notice)), found = true;
+      for (const std::string& fault : configuration_faults()) put_line(out, fault), found = true;
+      failed |= found;
+      continue;
+    }
+    if (c.kind == ScriptCommandKind::List) {
+      std::vector<OutboundEntry> table;
+      int error = 0;
+      read_outbound(prefix, own, &table, &error);
+      if (error != 0) {
+        std::fprintf(err, "zant: %s: %s\n", prefix.c_str(), std::strerror(error));
+        failed = true;
+        continue;
+      }
+      for (const OutboundEntry& entry : table) put_line(out, plan.json ? outbound_json_line(entry) : outbound_text_line(entry));
+      continue;
+    }
+    const FidoAddress& to = destinations[i];
+    ActionResult result;
+    std::string address = plan.from;
+    switch (c.kind) {
+      case ScriptCommandKind::Poll:
+        address = c.value;
+        result = outbound_poll(prefix, to, plan.flavour);
+        break;
+      case ScriptCommandKind::Send:
+        // The mailer runs elsewhere: it needs the whole path.
+        address = plan.to;
+        result = outbound_send(prefix, to, plan.flavour, absolute_path(c.value), plan.delete_after);
+        break;
+      case ScriptCommandKind::Request:
+        result = outbound_request(prefix, to, plan.flavour, c.value);
+        break;
+      default:
+        result = outbound_update(prefix, to, plan.flavour, c.value);
+        break;
+    }
+    if (result.done()) {
+      put_line(out, done_text(c, address, plan.flavour, result));
+    } else {
+      std::fprintf(err, "zant: %s %s: %s\n", command_word(c.kind), c.value.c_str(), result.message.c_str());
+      (result.busy ? busy : failed) = true;
+    }
+  }
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    std::fprintf(err, "zant: standard output: %s\n", std::strerror(errno));
+    return EXIT_SCRIPT_FAILED;
+  }
+  if (failed) return EXIT_SCRIPT_FAILED;
+  return busy ? EXIT_NODE_BUSY : 0;
+}
+
+}  // namespace zant

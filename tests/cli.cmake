@@ -1,0 +1,23 @@
+if(NOT TARGET zant_cli)
+  return()
+endif()
+# The script commands: the command line's plan and the output forms.
+add_executable(zant_cli_tests
+  tests/cli/script_plan_test.cpp
+)
+target_include_directories(zant_cli_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(zant_cli_tests PRIVATE zant_cli GTest::gtest_main)
+gtest_discover_tests(zant_cli_tests)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# --list --json against the files on disk; --check on the demo node; --poll from a script
+# while the screen shows the same outbound.
+add_test(NAME cli/list-json-matches-the-disk
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/list_json_test.py $<TARGET_FILE:zant>)
+add_test(NAME cli/check-clean-demo-prints-nothing
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/check_demo_test.py $<TARGET_FILE:zant>
+          ${CMAKE_SOURCE_DIR}/demo)
+add_test(NAME e2e/cli-poll-while-screen-shows-outbound
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/cli_poll_e2e.py
+          $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
+set_tests_properties(e2e/cli-poll-while-screen-shows-outbound PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)

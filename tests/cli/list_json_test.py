@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""zant --list --json against the outbound on disk: every outbound file once, with its real
+name (bytes above 127 as their code page 437 characters), size and time, in the list's order.
+list_json_test.py ZANT"""
+import datetime
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# Names and (size, mtime) of the files; the last two are not outbound files.
+FILES = {
+    b"00fa0001.flo": (15, 645460500),
+    b"00FA0001.CUT": (180, 700000000),
+    b"03e80001.hlo": (0, 1000000000),
+    b"0005fff6.mo0": (12, 1234567890),
+    b"00fa0002.req": (7, 1600000000),
+    b"00fa00\x80\xe1.dlo": (3, 1700000000),   # CP437: C cedilla, sharp s
+    b"00fa0003.\x9blo": (4, 1500000000),      # CP437: cent sign
+    b"00fa0001.bsy": (2, 645460500),
+    b"readme.txt": (5, 645460500),
+}
+OUTBOUND = {n for n in FILES if n not in (b"00fa0001.bsy", b"readme.txt")}
+
+
+def run(zant, work, tz, *args):
+    env = {"PATH": "/usr/bin:/bin", "HOME": work, "LC_ALL": "C.UTF-8", "TZ": tz}
+    p = subprocess.run([zant] + list(args), cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True)
+    if p.returncode != 0 or p.stderr:
+        raise SystemExit("zant %s: status %d, stderr %r" % (" ".join(args), p.returncode, p.stderr))
+    return p.stdout.decode("utf-8")
+
+
+def main():
+    zant = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="zant-json-")
+    try:
+        with open(os.path.join(work, "binkley.cfg"), "wb") as f:
+            f.write(b"Address 1:100/10\r\nHold outbound/\r\n")
+        out = os.path.join(work.encode(), b"outbound")
+        os.mkdir(out)
+        for name, (size, mtime) in FILES.items():
+            path = os.path.join(out, name)
+            with open(path, "wb") as f:
+                f.write(b"x" * size)
+            os.utime(path, (mtime, mtime))
+        problems = []
+        # UTC, and a zone half an hour off the hour (POSIX form, no zone files needed).
+        for tz in ("UTC", "IST-5:30"):
+            objects = [json.loads(line) for line in run(zant, work, tz, "--list", "--json").splitlines()]
+            names = [o["name"] for o in objects]
+            on_disk = {n.decode("cp437"): n for n in OUTBOUND}
+            if sorted(names) != sorted(on_disk):
+                problems.append("%s: names %r, on disk %r" % (tz, names, sorted(on_disk)))
+                continue
+            for o in objects:
+                st = os.stat(os.path.join(out, on_disk[o["name"]]))
+                when = datetime.datetime.fromisoformat(o["mtime"])
+                if when.utcoffset() is None or int(when.timestamp()) != int(st.st_mtime):
+                    problems.append("%s: %s mtime %s, on disk %d" % (tz, o["name"], o["mtime"], st.st_mtime))
+                if tz == "IST-5:30" and not o["mtime"].endswith("+05:30"):
+                    problems.append("%s: %s mtime %s is not local time" % (tz, o["name"], o["mtime"]))
+                if o["size"] != st.st_size:
+                    problems.append("%s: %s size %r, on disk %d" % (tz, o["name"], o["size"], st.st_size))
+                if set(o) != {"address", "type", "flavour", "size", "mtime", "name"}:
+                    problems.append("%s: keys %r" % (tz, sorted(o)))
+            # The list's order: by address text, as the screen sorts.
+            addresses = [o["address"] for o in objects]
+            if addresses != sorted(addresses):
+                problems.append("%s: not in the list's order: %r" % (tz, addresses))
+            # The same files in the same order as the text lines (which show the names in upper case).
+            lines = run(zant, work, tz, "--list").splitlines()
+            shown = [l.split()[-1] for l in lines]
+            # Only ASCII letters are put in upper case (as DOS did).
+            if shown != ["".join(c.upper() if c.isascii() else c for c in n) for n in names]:
+                problems.append("%s: text lines %r, JSON %r" % (tz, shown, names))
+        by_name = {o["name"]: o for o in objects}
+        expect = {
+            "03e80001.hlo": ("1000/1", "Attach", "Hold"),
+            "00FA0001.CUT": ("250/1", "Packet", "Crash"),
+            "0005fff6.mo0": ("95/20", "ArcMail", "-------"),
+            "00fa0003.\u00a2lo": ("250/3", "Attach", "Normal"),
+        }
+        for name, fields in expect.items():
+            o = by_name.get(name)
+            if o is None or (o["address"], o["type"], o["flavour"]) != fields:
+                problems.append("%s: %r, expected %r" % (name, o, fields))
+        if problems:
+            print("\n".join(problems), file=sys.stderr)
+            return 1
+        return 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
