@@ -185,4 +185,14 @@ void edit_list(int index, char** list) {
   }
 }
 
+const char* list_editor_topic(int index) {
+  const ListLook* look = look_of(index);
+  return look != nullptr ? look->topic : nullptr;
+}
+
+const char* list_editor_title(int index) {
+  const ListLook* look = look_of(index);
+  return look != nullptr ? look->title : nullptr;
+}
+
 }  // namespace zant

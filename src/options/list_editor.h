@@ -19,4 +19,9 @@ void edit_list(int index, char** list);
 std::string& edit_line(std::string& text, int screen_row, int screen_column, int max_length, int width,
                        const char* title);
 
+// The help topic of a list keyword's list editor, and the title of its list and entry
+// windows; null for every other row.
+const char* list_editor_topic(int index);
+const char* list_editor_title(int index);
+
 }  // namespace zant

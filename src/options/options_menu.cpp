@@ -87,4 +87,11 @@ void options_menu() {
   }
 }
 
+const char* options_menu_topic(int row) {
+  for (const OptionsItem& item : OPTIONS_ITEMS) {
+    if (item.row == row) return item.topic;
+  }
+  return nullptr;
+}
+
 }  // namespace zant

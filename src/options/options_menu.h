@@ -15,4 +15,7 @@ void modem_options_form();
 void net_options_form();
 void misc_options_form();
 
+// The help topic of the options menu's entry on row (0 to 8); null for any other row.
+const char* options_menu_topic(int row);
+
 }  // namespace zant

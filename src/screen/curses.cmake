@@ -19,7 +19,14 @@ add_library(zant_term STATIC
 target_include_directories(zant_term PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(zant_term PRIVATE ${CURSES_INCLUDE_DIRS})
 target_compile_options(zant_term PRIVATE ${CURSES_CFLAGS})
-target_link_libraries(zant_term PUBLIC zant_screen PRIVATE ${CURSES_LIBRARIES})
+# Only the terminfo functions are used (setupterm, tigetstr, tparm): libtinfo by name, so a
+# static zant (src/app/app.cmake) takes its archive and every other program the shared one.
+find_library(ZANT_TINFO_LIBRARY NAMES tinfo)
+if(ZANT_TINFO_LIBRARY)
+  target_link_libraries(zant_term PUBLIC zant_screen PRIVATE tinfo)
+else()
+  target_link_libraries(zant_term PUBLIC zant_screen PRIVATE ${CURSES_LIBRARIES})
+endif()
 
 # The benchmark's paint driver (bench/README.md); built with or without the tests.
 add_executable(zant_paint_bench bench/paint_bench.cpp)

@@ -10,6 +10,8 @@
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 #include "options/group_form.h"
+#include "options/list_editor.h"
+#include "options/options_menu.h"
 #include "screen/help_file.h"
 
 namespace zant {
@@ -85,6 +87,31 @@ TEST_F(BuiltHelpFile, EveryFormRowAndItsEditWindowHaveTopics) {
       EXPECT_TRUE(has_topic(title_topic(make_title(row.name).c_str())));
     }
   }
+}
+
+// The options menu's entries, and each list keyword's list editor: F1 in the list asks for
+// its topic, F1 in an entry line for what the line derives from the window's title.
+TEST_F(BuiltHelpFile, OptionsMenuAndListEditorsHaveTopics) {
+  for (int row = 0; row < 9; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_NE(options_menu_topic(row), nullptr);
+    EXPECT_TRUE(has_topic(options_menu_topic(row)));
+  }
+  EXPECT_EQ(options_menu_topic(9), nullptr);
+  int lists = 0;
+  for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
+    if (!is_list_keyword(row)) {
+      EXPECT_EQ(list_editor_topic(row), nullptr) << keyword_text(row);
+      continue;
+    }
+    SCOPED_TRACE(keyword_text(row));
+    ++lists;
+    ASSERT_NE(list_editor_topic(row), nullptr);
+    ASSERT_NE(list_editor_title(row), nullptr);
+    EXPECT_TRUE(has_topic(list_editor_topic(row)));
+    EXPECT_TRUE(has_topic(title_topic(list_editor_title(row))));
+  }
+  EXPECT_EQ(lists, 9);
 }
 
 // The screens' own topics and the editors' help keys.
