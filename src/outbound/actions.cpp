@@ -50,6 +50,9 @@ int examine_ending(DiskInterface& disk, int fd, std::uint64_t size, std::string*
   std::size_t got = 0;
   const std::uint64_t from = size >= 2 ? size - 2 : 0;
   if (int error = disk.pread(fd, tail, static_cast<std::size_t>(size - from), from, &got); error != 0) return error;
+  // The file got shorter since its size was taken: its end is not known, so nothing is
+  // appended (the caller reports the failure).
+  if (got == 0) return EIO;
   const char last = tail[got - 1];
   if (last == '\n') {
     if (got < 2 || tail[got - 2] != '\r') *eol = "\n";

@@ -258,6 +258,27 @@ TEST_F(OutboundActions, FailedAppendLeavesTheFileAsItWas) {
   EXPECT_EQ(disk.get("out/f.flo"), "new line\r\n");
 }
 
+// A disk whose files read as empty, as a file cut short by another program between the
+// append's size check and the look at its end.
+class ShrunkDisk : public test::MemoryDisk {
+ public:
+  int pread(int fd, char* data, std::size_t size, std::uint64_t offset, std::size_t* got) override {
+    static_cast<void>(fd), static_cast<void>(data), static_cast<void>(size), static_cast<void>(offset);
+    *got = 0;
+    return 0;
+  }
+};
+
+TEST(OutboundAppend, FileCutShortWhileItsEndIsReadIsAFailure) {
+  ShrunkDisk shrunk;
+  set_program_disk(&shrunk);
+  shrunk.put("out/f.flo", "a\r\nb");
+  EXPECT_EQ(append_line("out/f.flo", "new"), EIO);
+  EXPECT_EQ(shrunk.get("out/f.flo"), "a\r\nb");
+  EXPECT_EQ(shrunk.open_count(), 0u);
+  set_program_disk(nullptr);
+}
+
 TEST_F(OutboundActions, FlavourChangeRenamesWithoutReplacing) {
   disk.put("out/00fa0001.flo", "a\r\n");
   EXPECT_TRUE(change_flavour(prefix, entry("00fa0001.flo"), 'C').done());
