@@ -224,7 +224,8 @@ std::vector<std::string> configuration_faults() {
   for (int row = 0; row < KEYWORD_COUNT; ++row) {
     if (!keyword_marked(row)) continue;
     const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
-    const bool is_path = e.type == KT_DIR || e.type == KT_FILE;
+    // Include is a list row, but each of its entries names a configuration file to read.
+    const bool is_path = e.type == KT_DIR || e.type == KT_FILE || row == KW_INCLUDE;
     char** list = list_store(row);
     if (row == KW_ADDRESS) {
       for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) {
