@@ -14,6 +14,11 @@ A case folder holds:
   stdout    optional: expected standard output, byte for byte
   stderr    optional: expected standard error, byte for byte
   status    optional: expected exit status (default 0); 4 means the key script ran out
+  generate  optional: a Python script that makes inputs too large to keep in the repository;
+            run as "generate WORK EXPECTED" after in/ is copied to WORK, it may add files
+            to WORK and expected files to EXPECTED (which starts as a copy of out/)
+  as_nobody optional: the case is about file rights, which mean nothing to root; run as
+            root, zant runs through --runner (as nobody), its files given to that user
   mtimes    optional: modification times of files of in/, one "PATH YYYY-MM-DD HH:MM:SS" a
             line (UTC); every other file of in/ gets 1990-06-15 14:35:00. zant runs with
             TZ=UTC, so listings that show file times are the same on every checkout.
@@ -95,6 +100,7 @@ def main():
     ap.add_argument("--help-file", help="ZANT.HLP to put in the working directory")
     ap.add_argument("--update", action="store_true")
     ap.add_argument("--keep", action="store_true", help="keep the scratch directory")
+    ap.add_argument("--runner", default="", help="command words that run zant as nobody (for as_nobody cases)")
     opts = ap.parse_args()
 
     case = os.path.abspath(opts.case)
@@ -111,6 +117,14 @@ def main():
         os.mkdir(work)
     if opts.help_file and os.path.isfile(opts.help_file):
         shutil.copy(opts.help_file, os.path.join(work, "ZANT.HLP"))
+    expected_dir = os.path.join(case, "out")
+    if os.path.isfile(os.path.join(case, "generate")):
+        expected_dir = os.path.join(scratch, "expected")
+        if os.path.isdir(os.path.join(case, "out")):
+            shutil.copytree(os.path.join(case, "out"), expected_dir, symlinks=True)
+        else:
+            os.mkdir(expected_dir)
+        subprocess.run([sys.executable, os.path.join(case, "generate"), work, expected_dir], check=True, timeout=60)
     set_mtimes(case, work)
     before = snapshot(work)
 
@@ -126,6 +140,16 @@ def main():
     else:
         cmd = [os.path.abspath(opts.zant)] + args
     env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "LC_ALL": "C.UTF-8", "TZ": "UTC"}
+    if os.path.isfile(os.path.join(case, "as_nobody")) and os.geteuid() == 0:
+        if not opts.runner:
+            print(f"{opts.case}: needs --runner to run zant as nobody", file=sys.stderr)
+            return 2
+        import pwd
+        nobody = pwd.getpwnam("nobody")
+        for dirpath, dirnames, names in os.walk(scratch):
+            for n in [dirpath] + [os.path.join(dirpath, x) for x in dirnames + names]:
+                os.lchown(n, nobody.pw_uid, nobody.pw_gid)
+        cmd = shlex.split(opts.runner) + cmd
     try:
         proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
     except subprocess.TimeoutExpired:
@@ -160,7 +184,7 @@ def main():
             compare_lines(name, read_text(path), actual, problems)
 
     after = snapshot(work)
-    expected_files = snapshot(os.path.join(case, "out")) if os.path.isdir(os.path.join(case, "out")) else {}
+    expected_files = snapshot(expected_dir) if os.path.isdir(expected_dir) else {}
     expected_files = {rel: data.replace(b"@WORK@", work_bytes) for rel, data in expected_files.items()}
     removed = set()
     if os.path.isfile(os.path.join(case, "removed")):

@@ -1,0 +1,277 @@
+// Saves through the screens on a disk that fails: every call a save makes fails once in
+// turn, as a plain error, on a full disk and (for a write) as a short write. Whatever
+// fails, the message is shown, the old file is byte for byte as it was, nothing but the
+// file and its backup is left, no descriptor stays open, and the program goes on: the
+// next save through the same screen succeeds.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "config/config_file.h"
+#include "config/keywords.h"
+#include "events/event_file.h"
+#include "events/event_screen.h"
+#include "options/options_menu.h"
+#include "outbound/actions.h"
+#include "screen/screen.h"
+#include "support/memory_disk.h"
+#include "support/queue_backend.h"
+#include "support/screen_text.h"
+
+namespace zant::test {
+namespace {
+
+class MessageBackend : public QueueBackend {
+ public:
+  bool next_key(KeyEvent& key) override {
+    for (const std::string& row : screen_rows(last_screen)) {
+      if (row.find("bad file") != std::string::npos) saw_bad_file = true;
+    }
+    return QueueBackend::next_key(key);
+  }
+  bool saw_bad_file = false;
+};
+
+struct Fault {
+  const char* call;
+  int nth;
+  int error;
+  bool short_write;
+};
+
+std::string fault_name(const Fault& f) {
+  return std::string(f.call) + " #" + std::to_string(f.nth) + " error " + std::to_string(f.error) +
+         (f.short_write ? " short" : "");
+}
+
+// Every call of a run, as the nth use of its name, with each way of failing.
+std::vector<Fault> faults_of(const std::vector<std::string>& calls) {
+  static const std::set<std::string> reads = {"stat", "lstat", "read_link", "open_read", "read", "pread",
+                                              "fstat", "list_directory", "read_file"};
+  static std::vector<std::string> names;  // keeps the call names alive for the faults
+  names = calls;
+  std::vector<Fault> faults;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (reads.count(names[i]) != 0) continue;
+    int nth = 0;
+    for (std::size_t j = 0; j <= i; ++j) nth += names[j] == names[i] ? 1 : 0;
+    faults.push_back({names[i].c_str(), nth, EIO, false});
+    faults.push_back({names[i].c_str(), nth, ENOSPC, false});
+    if (names[i] == "write") faults.push_back({names[i].c_str(), nth, ENOSPC, true});
+  }
+  return faults;
+}
+
+std::set<std::string> names_on(const MemoryDisk& disk) {
+  std::set<std::string> names;
+  for (const auto& [name, node] : disk.files) {
+    if (!node.directory) names.insert(name);
+  }
+  return names;
+}
+
+class FailingDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parse_command_line({});
+    help_file_path.clear();
+    config_file_name = "binkley.cfg";
+    set_program_disk(&disk_);
+    screen_put_char(0, 1, 177, 2000);
+  }
+  void TearDown() override {
+    set_program_disk(nullptr);
+    set_config_notice(nullptr);
+    clear_pending_config_notices();
+    reset_keyword_table();
+    free_event_lines();
+  }
+
+  void fresh_disk(const std::string& name, const std::string& old_text, const std::string& older_text) {
+    disk_ = MemoryDisk();
+    disk_.put_dir(".");
+    disk_.put(name, old_text);
+    disk_.put(name + ".bak", older_text);
+  }
+
+  MemoryDisk disk_;
+  MessageBackend backend_;
+};
+
+TEST_F(FailingDisk, ConfigurationSavedFromTheOptionsMenu) {
+  const std::string old_text = "; the node\r\nGong\r\nHold outbound/\r\n";
+  const std::string older_text = "Hold older/\r\n";
+  std::vector<std::string> notices;
+  set_config_notice([&notices](const char* text) {
+    notices.emplace_back(text);
+    return 0;
+  });
+  // Gong switched off in Binkley Setup, then Esc and Y.
+  const char* const keys = "bg<esc><esc>y";
+  const auto load = [&] {
+    reset_keyword_table();
+    ASSERT_TRUE(read_config("binkley.cfg"));
+    notices.clear();
+    disk_.calls.clear();
+  };
+
+  fresh_disk("binkley.cfg", old_text, older_text);
+  load();
+  backend_.push_script(keys);
+  options_menu();
+  const std::string new_text = disk_.get("binkley.cfg");
+  ASSERT_NE(new_text, old_text);
+  ASSERT_TRUE(notices.empty());
+  const std::vector<Fault> faults = faults_of(disk_.calls);
+  ASSERT_GE(faults.size(), 6u);
+
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault_name(fault));
+    fresh_disk("binkley.cfg", old_text, older_text);
+    load();
+    disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
+    backend_.push_script(keys);
+    options_menu();
+    EXPECT_EQ(backend_.pending(), 0u);
+    const std::set<std::string> allowed = {"binkley.cfg", "binkley.cfg.bak"};
+    EXPECT_EQ(names_on(disk_), allowed);
+    EXPECT_EQ(disk_.open_count(), 0u);
+    if (!notices.empty()) {
+      EXPECT_EQ(notices, std::vector<std::string>{"bad file"});
+      EXPECT_EQ(disk_.get("binkley.cfg"), old_text);
+    } else {
+      // A step the save can do without (the backup, the directory's flush) may fail
+      // without a word; then the new file is there whole.
+      EXPECT_EQ(disk_.get("binkley.cfg"), new_text);
+    }
+    // The program goes on: the table still holds the change, and the next save writes it.
+    notices.clear();
+    backend_.push_script("<esc>y");
+    options_menu();
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(disk_.get("binkley.cfg"), new_text);
+  }
+}
+
+TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
+  const std::string old_text = "; schedule\r\nEvent all 00:00 24:00\r\n";
+  const std::string older_text = "Event older\r\n";
+  const char* const keys = "X<f10>";
+
+  fresh_disk(EVENT_FILE_NAME, old_text, older_text);
+  backend_.push_script(keys);
+  event_screen();
+  const std::string new_text = disk_.get(EVENT_FILE_NAME);
+  ASSERT_EQ(new_text, "; schedule\r\nXEvent all 00:00 24:00\r\n");
+  // The calls of the save only: load the file again and record from there.
+  fresh_disk(EVENT_FILE_NAME, old_text, older_text);
+  ASSERT_EQ(load_event_lines(), 0);
+  // The screen loads the file first: a call the load makes too is used that often more.
+  const std::vector<std::string> load_calls = disk_.calls;
+  const auto used_by_load = [&load_calls](const char* call) {
+    int n = 0;
+    for (const std::string& c : load_calls) n += c == call ? 1 : 0;
+    return n;
+  };
+  event_slots[0] = "XEvent all 00:00 24:00";
+  disk_.calls.clear();
+  ASSERT_EQ(save_event_lines(), 0);
+  const std::vector<Fault> faults = faults_of(disk_.calls);
+  ASSERT_GE(faults.size(), 6u);
+
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault_name(fault));
+    fresh_disk(EVENT_FILE_NAME, old_text, older_text);
+    ASSERT_EQ(load_event_lines(), 0);
+    event_slots[0] = "XEvent all 00:00 24:00";
+    disk_.calls.clear();
+    disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
+    const int rc = save_event_lines();
+    free_event_lines();
+    const std::set<std::string> allowed = {EVENT_FILE_NAME, std::string(EVENT_FILE_NAME) + ".bak"};
+    EXPECT_EQ(names_on(disk_), allowed);
+    EXPECT_EQ(disk_.open_count(), 0u);
+    EXPECT_EQ(disk_.get(EVENT_FILE_NAME), rc == 0 ? new_text : old_text);
+
+    // The same through the screen: the message is shown and the screen comes back.
+    fresh_disk(EVENT_FILE_NAME, old_text, older_text);
+    disk_.fail(fault.call, fault.error, fault.nth + used_by_load(fault.call), fault.short_write);
+    backend_.saw_bad_file = false;
+    backend_.push_script(std::string(keys) + (rc == 0 ? "" : "x"));
+    event_screen();
+    EXPECT_EQ(backend_.pending(), 0u);
+    EXPECT_EQ(backend_.saw_bad_file, rc != 0);
+    EXPECT_EQ(disk_.get(EVENT_FILE_NAME), rc == 0 ? new_text : old_text);
+    EXPECT_EQ(names_on(disk_), allowed);
+    EXPECT_EQ(disk_.open_count(), 0u);
+    if (rc != 0) {
+      backend_.push_script(keys);
+      event_screen();
+      EXPECT_EQ(disk_.get(EVENT_FILE_NAME), new_text);
+    }
+  }
+}
+
+// Appends to a flow file and a request file under the node's lock: whatever call fails,
+// the command says so, the file keeps its old bytes exactly, the .bsy lock goes, and the
+// same command works the next time.
+TEST_F(FailingDisk, FlowAndRequestFileAppends) {
+  struct Command {
+    const char* name;
+    const char* file;  // the file the line goes to
+    ActionResult (*run)();
+    const char* line;  // what the file gets
+  };
+  FidoAddress to;
+  to.net = 250;
+  to.node = 1;
+  static FidoAddress target;
+  target = to;
+  static const Command commands[] = {
+      {"send", "out/00fa0001.hlo",
+       [] { return outbound_send("out/", target, 3, "files/a.zip", true); }, "^files/a.zip\r\n"},
+      {"request", "out/00fa0001.req", [] { return outbound_request("out/", target, 3, "NODELIST"); },
+       "NODELIST\r\n"},
+  };
+  const std::string old_text = "^files/old.zip\r\nOLDLIST";
+  for (const Command& command : commands) {
+    const auto fresh = [&] {
+      disk_ = MemoryDisk();
+      disk_.put_dir("out");
+      disk_.put("files/a.zip", "zip");
+      disk_.put("out/00fa0001.hlo", command.file == std::string("out/00fa0001.hlo") ? old_text : "");
+      disk_.put(command.file, old_text);
+    };
+    fresh();
+    ASSERT_TRUE(command.run().done()) << command.name;
+    const std::string new_text = disk_.get(command.file);
+    ASSERT_EQ(new_text, old_text + "\r\n" + command.line) << command.name;
+    const std::set<std::string> files = names_on(disk_);
+    for (const Fault& fault : faults_of(disk_.calls)) {
+      SCOPED_TRACE(std::string(command.name) + ": " + fault_name(fault));
+      fresh();
+      disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
+      const ActionResult result = command.run();
+      EXPECT_EQ(disk_.open_count(), 0u);
+      // A lock whose removal fails stays: nothing else can take it away.
+      if (fault.call != std::string("unlink")) {
+        EXPECT_EQ(names_on(disk_), files);
+      }
+      if (result.done()) {
+        EXPECT_EQ(disk_.get(command.file), new_text);
+        continue;
+      }
+      EXPECT_EQ(disk_.get(command.file), old_text);
+      disk_.calls.clear();
+      EXPECT_TRUE(command.run().done());
+      EXPECT_EQ(disk_.get(command.file), new_text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zant::test
