@@ -13,3 +13,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME robust/kill-during-save
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/robust/kill_during_save.py $<TARGET_FILE:zant>)
 set_tests_properties(robust/kill-during-save PROPERTIES TIMEOUT 120)
+
+# A real full file system (a small tmpfs mounted as root; skipped where none can be).
+add_test(NAME robust/full-disk
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/robust/full_disk.py $<TARGET_FILE:zant>)
+set_tests_properties(robust/full-disk PROPERTIES TIMEOUT 60 SKIP_REGULAR_EXPRESSION "SKIPPED")
