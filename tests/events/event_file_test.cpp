@@ -186,6 +186,16 @@ TEST_F(EventFileTest, FailedSaveLeavesTheFileAsItWas) {
   }
 }
 
+TEST_F(EventFileTest, ReadOnlyFileIsNotReplaced) {
+  disk_.put(EVENT_FILE_NAME, "Ev one\r\n");
+  disk_.files[EVENT_FILE_NAME].mode = 0444;
+  ASSERT_EQ(load_event_lines(), 0);
+  event_slots[0] = "Ev 1";
+  EXPECT_NE(save_event_lines(), 0);
+  EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Ev one\r\n");
+  EXPECT_FALSE(disk_.has(std::string(EVENT_FILE_NAME) + ".bak"));
+}
+
 TEST_F(EventFileTest, UnreadableFileGivesEmptySlotsAndIsNeverOverwritten) {
   const std::pair<const char*, int> failures[] = {{"open_read", EACCES}, {"read", EIO}};
   for (const auto& [call, error] : failures) {
