@@ -86,6 +86,19 @@ std::string title_topic(const char* title) {
   return topic;
 }
 
+FieldSpec edit_line_field(int rows, int cols, int options) {
+  FieldSpec spec;
+  spec.rows = static_cast<std::int16_t>(rows);
+  spec.cols = static_cast<std::int16_t>(cols);
+  spec.cursor_over_start = 0;
+  spec.cursor_over_end = 13;
+  spec.cursor_ins_start = 12;
+  spec.cursor_ins_end = 13;
+  spec.key_hook = edit_line_keys;
+  spec.options = static_cast<std::uint16_t>(options);
+  return spec;
+}
+
 bool edit_line_keys(Window* win, KeyEvent key) {
   Window* current = current_window();
   bool shown = false;
@@ -150,15 +163,7 @@ int edit_value_line(int index, int rows, int width, int max_length, int scroll_m
   win_display(win, where, rows, width, 0, 0, options_border(color_table[3], title.c_str()));
   win_set_option(win, WO_CURSOR_FOLLOWS, 1);
 
-  FieldSpec spec;
-  spec.rows = static_cast<std::int16_t>(field_rows);
-  spec.cols = static_cast<std::int16_t>(field_cols);
-  spec.cursor_over_start = 0;
-  spec.cursor_over_end = 13;
-  spec.cursor_ins_start = 12;
-  spec.cursor_ins_end = 13;
-  spec.key_hook = edit_line_keys;
-  spec.options = VALUE_LINE_OPTIONS;
+  const FieldSpec spec = edit_line_field(field_rows, field_cols, VALUE_LINE_OPTIONS);
 
   const std::string initial = entry.value != nullptr ? entry.value : "";
   std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/key_codes.h"
+#include "screen/field_editor.h"
 #include "screen/window.h"
 
 namespace zant {
@@ -35,6 +36,10 @@ int edit_value_line(int index, int rows, int width, int max_length, int scroll_m
 // The key hook of every edit line: F1 the topic named by the edit window's title, F2
 // "edit line", F3 "modem help"; the editor then acts on the key as usual.
 bool edit_line_keys(Window* win, KeyEvent key);
+
+// The field of an edit line: rows x cols, a full block in overwrite mode and an underline in
+// insert mode, edit_line_keys as its key hook, the given field options.
+FieldSpec edit_line_field(int rows, int cols, int options);
 
 // The topic F1 asks for in an edit window with this top title: from "[ " on (or from its
 // first non-blank character when it does not begin so) up to the first "]".

@@ -76,15 +76,8 @@ std::string& edit_line(std::string& text, int screen_row, int screen_column, int
   const int rows = max_length / width + 1;
   Window* win = open_titled_window(width, rows, title, screen_row, screen_column);
   if (win == nullptr) return text;
-  FieldSpec spec;
-  spec.rows = static_cast<std::int16_t>(rows);
-  spec.cols = static_cast<std::int16_t>(width);
-  spec.cursor_over_start = 0;
-  spec.cursor_over_end = 13;
-  spec.cursor_ins_start = 12;
-  spec.cursor_ins_end = 13;
-  spec.key_hook = edit_line_keys;
-  spec.options = FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS;
+  const FieldSpec spec =
+      edit_line_field(rows, width, FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS);
   std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');
   KeyEvent ended_by{};
   field_edit(win, text.c_str(), result.data(), max_length, spec, &ended_by);

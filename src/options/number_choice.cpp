@@ -111,15 +111,7 @@ void edit_number_value(int index) {
   const ScopedEditKeys keep_keys;
   for (const KeyEvent k : {keys::DOWN, keys::UP, keys::LEFT, keys::RIGHT, keys::F1}) edit_key_define(k, {EC_ACCEPT});
 
-  FieldSpec spec;
-  spec.rows = 1;
-  spec.cols = NUMBER_FIELD_SIZE;
-  spec.cursor_over_start = 0;
-  spec.cursor_over_end = 13;
-  spec.cursor_ins_start = 12;
-  spec.cursor_ins_end = 13;
-  spec.key_hook = edit_line_keys;
-  spec.options = NUMBER_FIELD_OPTIONS;
+  const FieldSpec spec = edit_line_field(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_OPTIONS);
 
   std::int64_t n = entry.value != nullptr ? read_number(entry.value) : 0;
   // A stored number too long for the field (500000) is shown cut; accepted as shown at

@@ -1,6 +1,7 @@
 // Outbound names: addresses, types, flavours and the list line of each record.
 #include <ctime>
 
+#include "base/text.h"
 #include "outbound/outbound.h"
 
 namespace zant {
@@ -39,7 +40,6 @@ std::optional<int> parse_16bit(std::string_view text) {
   return value;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Position 10, 11 or 12 of an 8.3 name: the first, second or third extension character
 // (upper case; a blank when the name has no three-character extension).
@@ -123,7 +123,7 @@ bool outbound_pattern_matches(const char* pattern, std::string_view ext) {
 
 std::string to_upper_ascii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = upper(c);
+  for (char& c : out) c = ascii_upper(c);
   return out;
 }
 

@@ -108,9 +108,9 @@ std::string make_line_cells(std::string_view text, std::uint8_t attr);
 // The same into a buffer kept from line to line.
 void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out);
 
-// One directory search over a listing of the directory. A search specification that
-// differs from the previous one (case ignored) starts a new search; the same one goes on
-// with the next matching name. The listing is read when a search starts unless a scan
+// One directory search over a listing of the directory. A search (directory + "*." +
+// pattern) that differs from the previous one (case ignored) starts a new search; the
+// same one goes on with the next matching name. The listing is read when a search starts unless a scan
 // has already read it for the same directory.
 struct OutboundSearch {
   std::string last_search_spec;

@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* SPEC_STAR = "*.";
 
-// The directory and pattern parts of a specification directory + "*." + pattern.
+// Splits a search such as "outbound/*.FLO" into its directory ("outbound/") and its
+// three-character extension pattern ("FLO"); false when it has no such form.
 bool split_spec(const std::string& spec, std::string* directory, std::string* pattern) {
   const std::size_t star = spec.rfind(SPEC_STAR);
   if (star == std::string::npos || spec.size() - star - 2 != 3) return false;
