@@ -3,6 +3,7 @@
 zant_require("the robustness tests" zant_options zant_events zant_outbound)
 add_executable(robust_tests
   tests/robust/failing_disk_test.cpp
+  tests/robust/signal_during_save_test.cpp
 )
 target_include_directories(robust_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(robust_tests PRIVATE zant_options zant_events zant_outbound GTest::gtest_main)
