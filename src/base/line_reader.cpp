@@ -1,5 +1,7 @@
 #include "base/line_reader.h"
 
+#include <algorithm>
+
 namespace zant {
 
 namespace {
@@ -31,26 +33,31 @@ bool LineReader::next(TextLine* line) {
   for (;;) {
     if (pos_ == end_ && !fill()) return any && !error_;
     any = true;
+    // The text up to the next line end (or the end of what is buffered) in one piece.
+    const char* from = buffer_.data() + pos_;
+    const char* to = buffer_.data() + end_;
+    const char* stop = std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
+    const std::size_t run = static_cast<std::size_t>(stop - from);
+    const std::size_t room = limit_ == 0 ? run : std::min(run, limit_ - std::min(limit_, line->text.size()));
+    line->text.append(from, room);
+    if (room < run) line->cut = true;
+    line->length += run;
+    pos_ += run;
+    if (stop == to) continue;
     const char c = buffer_[pos_++];
     ++line->length;
     if (c == '\n') {
-      line->ending = "\n";
+      line->ending.assign(1, '\n');
       return true;
     }
-    if (c == '\r') {
-      line->ending = "\r";
-      if (pos_ == end_ && !fill()) return !error_;
-      if (buffer_[pos_] == '\n') {
-        ++pos_;
-        ++line->length;
-        line->ending = "\r\n";
-      }
-      return true;
+    line->ending.assign(1, '\r');
+    if (pos_ == end_ && !fill()) return !error_;
+    if (buffer_[pos_] == '\n') {
+      ++pos_;
+      ++line->length;
+      line->ending.push_back('\n');
     }
-    if (limit_ == 0 || line->text.size() < limit_)
-      line->text.push_back(c);
-    else
-      line->cut = true;
+    return true;
   }
 }
 

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/disk.h"
 #include "base/heap.h"
@@ -47,6 +49,20 @@ bool keyword_matches(std::string_view line, const keyword_entry& row) {
   return true;
 }
 
+// The keyword rows whose name begins with letter (either case), in table order: a line is
+// compared with those alone.
+const std::vector<int>& rows_starting_with(char letter) {
+  static const std::array<std::vector<int>, 26> by_letter = [] {
+    std::array<std::vector<int>, 26> rows;
+    for (int row = 0; row < KEYWORD_COUNT; ++row) {
+      const char first = ascii_upper(keyword_table[static_cast<std::size_t>(row)].name[0]);
+      if (first >= 'A' && first <= 'Z') rows[static_cast<std::size_t>(first - 'A')].push_back(row);
+    }
+    return rows;
+  }();
+  return by_letter[static_cast<std::size_t>(ascii_upper(letter) - 'A')];
+}
+
 // One line of the file, without its line end. Its text stops at a NUL byte, as a C line
 // buffer would; had_ending tells whether a line end followed it (the last line of a file
 // may have none).
@@ -56,7 +72,7 @@ void read_config_line(const std::string& text, bool had_ending) {
   if (line.empty() || !is_letter(line[0])) return;
   // Counted with its line end, as the line buffer held it: "Ab" and a newline is still a line.
   if (line.size() + (had_ending && line.size() == text.size() ? 1 : 0) < 3) return;
-  for (int row = 0; row < KEYWORD_COUNT; ++row) {
+  for (const int row : rows_starting_with(line[0])) {
     keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
     if (!keyword_matches(line, entry)) continue;
     const char after = line.size() > entry.length ? line[entry.length] : '\0';

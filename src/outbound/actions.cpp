@@ -97,13 +97,25 @@ ActionResult locked(const std::string& prefix, int net, int node, const char* op
     return busy;
   }
   if (error != 0) return {failure(operation, error)};
-  return work();
+  ActionResult result = work();
+  // A lock left behind keeps the mailer off the node: the command says so, after what
+  // its own work said.
+  const std::string name = lock.file_name();
+  if (const int unlocked = lock.release(); unlocked != 0) {
+    const std::string stays = lock_left_message(name, unlocked);
+    result.message = result.done() ? stays : result.message + "; " + stays;
+  }
+  return result;
 }
 
 }  // namespace
 
 std::string busy_message(int net, int node) {
   return "Node " + std::to_string(net) + "/" + std::to_string(node) + " is busy (a .bsy file exists); nothing was changed.";
+}
+
+std::string lock_left_message(const std::string& lock_file, int error) {
+  return outbound_error_text("Lock " + lock_file + " not removed: ", error);
 }
 
 std::optional<FidoAddress> check_destination(std::string_view answer, const OwnAddress& own) {
@@ -124,7 +136,7 @@ std::string node_base_name(int net, int node) {
 }
 
 int NodeLock::acquire(const std::string& prefix, int net, int node) {
-  release();
+  (void)release();  // a lock held before is given up; its caller has done its work
   const std::string name = node_base_name(net, node) + ".bsy";
   if (!name_in_any_case(prefix, name).empty()) return EBUSY;
   DiskInterface& disk = program_disk();
@@ -137,18 +149,24 @@ int NodeLock::acquire(const std::string& prefix, int net, int node) {
   const int error = write_all(disk, fd, pid);
   const int closed = disk.close(fd);
   if (error != 0 || closed != 0) {
-    release();
+    (void)release();  // the failure to lock is what the caller reports
     return error != 0 ? error : closed;
   }
   return 0;
 }
 
-void NodeLock::release() {
-  if (path_.empty()) return;
-  (void)program_disk().unlink(path_);
+int NodeLock::release() {
+  if (path_.empty()) return 0;
+  const int error = program_disk().unlink(path_);
   unregister_exit_unlink(slot_);
   slot_ = -1;
   path_.clear();
+  return error;
+}
+
+std::string NodeLock::file_name() const {
+  const std::size_t slash = path_.rfind('/');
+  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
 int append_line(const std::string& path, const std::string& line) {

@@ -12,6 +12,8 @@ class Backend {
   virtual ~Backend() = default;
   // Shows the screen; a terminal sends only the cells that changed since the last call.
   virtual void present(const ScreenImage& screen, const CursorState& cursor) = 0;
+  // Given just before present: the colours the frame's next change most likely needs.
+  virtual void set_pen_hint(const PenHint& /*hint*/) {}
   // Waits for the next key. False when no key can ever come (a key script ran out).
   virtual bool next_key(KeyEvent& key) = 0;
   // Discards keys typed ahead; returns how many.

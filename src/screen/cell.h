@@ -38,8 +38,17 @@ struct ScreenImage {
   friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
 };
 
-// Which 24 rows a terminal of only 24 rows shows: most screens give up row 0 (the title
-// line), the outbound list gives up row 24 because its row 0 carries the column titles.
+// The colours the next change most likely needs, given with a frame: when a menu bar has
+// just been drawn, the colour of the item it will leave and the bar's own. A terminal ends
+// such a frame with its pen in one of them, so the next move of the bar needs one colour
+// change instead of two.
+struct PenHint {
+  bool set = false;
+  Attr item = 0;
+  Attr bar = 0;
+  friend bool operator==(const PenHint&, const PenHint&) = default;
+};
+
 // An attribute from a foreground and a background colour, each -1 to keep that half of base.
 constexpr Attr compose_attr(int fg, int bg, Attr base) {
   const int f = fg < 0 ? (base & 0x0F) : (fg & 0x0F);
@@ -47,6 +56,8 @@ constexpr Attr compose_attr(int fg, int bg, Attr base) {
   return static_cast<Attr>(f | (b << 4));
 }
 
+// Which 24 rows a terminal of only 24 rows shows: most screens give up row 0 (the title
+// line), the outbound list gives up row 24 because its row 0 carries the column titles.
 enum class ShortTerminalRows : std::uint8_t { DropTitleRow, DropStatusRow };
 
 }  // namespace zant

@@ -75,6 +75,8 @@ class TerminalBackend : public Backend {
     remove_job_signal_handlers();
   }
 
+  void set_pen_hint(const PenHint& hint) override { painter_.set_pen_hint(hint); }
+
   void present(const ScreenImage& screen, const CursorState& cursor) override {
     screen_ = screen;
     cursor_ = cursor;

@@ -1,6 +1,7 @@
 #include "screen/item_painter.h"
 
 #include "screen/kit.h"
+#include "screen/screen.h"
 #include "screen/window.h"
 
 namespace zant {
@@ -36,6 +37,10 @@ Menu* paint_menu_item(Menu* menu, MenuItem* item, int highlight) {
   const int fg = keep_item_foreground != 0 ? -1 : (colour & 0x0F);
   const int bg = keep_item_background != 0 ? -1 : (colour >> 4);
   win_attr_fill(win, row, col, row, col + width - 1, fg, bg, 0);
+  if (highlight != 0) {
+    const Attr item_colour = image != nullptr ? image[0].attr : menu_item_attr(item);
+    screen_hint_pen(item_colour, compose_attr(fg, bg, item_colour));
+  }
   return menu;
 }
 

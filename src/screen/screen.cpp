@@ -16,6 +16,7 @@ namespace {
 
 ScreenImage g_screen{};
 CursorState g_cursor{};
+PenHint g_pen_hint{};
 int g_kit_error = 0;
 bool g_break_checking = false;
 int g_ctrl_l_guards = 0;
@@ -44,8 +45,14 @@ ScreenImage& physical_screen() { return g_screen; }
 CursorState& physical_cursor() { return g_cursor; }
 
 void screen_present() {
-  if (Backend* b = current_backend()) b->present(g_screen, g_cursor);
+  if (Backend* b = current_backend()) {
+    b->set_pen_hint(g_pen_hint);
+    b->present(g_screen, g_cursor);
+  }
+  g_pen_hint = PenHint{};
 }
+
+void screen_hint_pen(Attr item, Attr bar) { g_pen_hint = PenHint{true, item, bar}; }
 
 int video_mode_get(int* mode_out, int* cols_out, int* page_out) {
   Backend* b = current_backend();

@@ -15,6 +15,9 @@ CursorState& physical_cursor();
 
 // Hands the screen to the backend (called before every key read and by screen_redraw).
 void screen_present();
+// A menu bar was drawn in bar over an item shown in item: the frame presented next says so
+// to the backend (see PenHint), and only that frame.
+void screen_hint_pen(Attr item, Attr bar);
 
 // 1 when a colour display is in use, 0 for monochrome; mode 3 (7 mono), 80 columns, page 0.
 int video_mode_get(int* mode_out, int* cols_out, int* page_out);

@@ -23,10 +23,14 @@ struct KeySequence {
 const std::vector<KeySequence>& builtin_key_sequences();
 
 // Milliseconds to wait after Esc for the rest of a sequence: ESCDELAY when it is a
-// number, else 25.
+// number, else DEFAULT_ESC_DELAY_MS.
 int esc_delay_from_env(const char* escdelay);
 
-constexpr int DEFAULT_ESC_DELAY_MS = 25;
+// A terminal sends a key's sequence in one write, and a pty, ssh or tmux hands it on in
+// one piece, so its bytes come within a millisecond or two; a serial line at 9600 baud
+// needs about 3 ms for three bytes. 20 ms keeps a wide margin over that while a lone Esc
+// still answers at once to the eye.
+constexpr int DEFAULT_ESC_DELAY_MS = 20;
 
 class KeyDecoder {
  public:

@@ -82,11 +82,35 @@ class PainterImpl {
   // Forgets what the terminal shows; the next paint clears it and draws everything.
   void invalidate() { valid_ = false; }
 
+  void set_pen_hint(const PenHint& hint) { hint_ = hint; }
+
   void paint(const ScreenImage& screen, const CursorState& cursor, std::string& out) {
     std::array<Look, SCREEN_CELLS> want;
     for (int i = 0; i < SCREEN_CELLS; ++i) want[static_cast<std::size_t>(i)] = look_of(screen.cells[static_cast<std::size_t>(i)]);
     if (!valid_) clear_for(want, out);
-    for (int r = first_row_; r < first_row_ + shown_rows_; ++r) paint_row(want, r, out);
+    // Rows go top to bottom, except that a row whose first change is already in the pen's
+    // colours may go first when that comes out shorter: a bar moving down one row then
+    // costs one colour change, not two.
+    const int lead = row_starting_in_pen(want);
+    if (lead < 0) {
+      paint_rows(want, -1, out);
+    } else {
+      const Shown before{shown_, pen_};
+      std::string in_order;
+      paint_rows(want, -1, in_order);
+      const Shown after_in_order{shown_, pen_};
+      shown_ = before.cells;
+      pen_ = before.pen;
+      std::string led;
+      paint_rows(want, lead, led);
+      if (in_order.size() <= led.size()) {
+        shown_ = after_in_order.cells;
+        pen_ = after_in_order.pen;
+        out += in_order;
+      } else {
+        out += led;
+      }
+    }
     place_cursor(cursor, out);
   }
 
@@ -184,10 +208,10 @@ class PainterImpl {
       consider(std::string(static_cast<std::size_t>(c0 - c1), '\b'));
       std::string s;
       csi_n(s, c0 - c1, 'D');
-      consider(s);
-      s = "\r";
-      if (c1) csi_n(s, c1, 'C');
-      consider(s);
+      consider(std::move(s));
+      std::string from_start(1, '\r');
+      if (c1) csi_n(from_start, c1, 'C');
+      consider(std::move(from_start));
     }
     return best;
   }
@@ -415,6 +439,56 @@ class PainterImpl {
     }
   }
 
+  struct Shown {
+    std::array<Look, SCREEN_CELLS> cells;
+    PenState pen;
+  };
+
+  bool row_changed(const std::array<Look, SCREEN_CELLS>& want, int r, int* first_col = nullptr) const {
+    for (int c = 0; c < SCREEN_COLS; ++c)
+      if (!(want[static_cast<std::size_t>(index(r, c))] == shown_[static_cast<std::size_t>(index(r, c))])) {
+        if (first_col != nullptr) *first_col = c;
+        return true;
+      }
+    return false;
+  }
+
+  bool pen_shows(const Look& look) const {
+    if (!pen_.style_known) return false;
+    return look.ch == ' ' ? blank_look(pen_.style) == look : pen_.style == look.style;
+  }
+
+  // A changed row, not the first, whose first changed cell the pen can write as it is;
+  // -1 when there is none.
+  int row_starting_in_pen(const std::array<Look, SCREEN_CELLS>& want) const {
+    bool first = true;
+    for (int r = first_row_; r < first_row_ + shown_rows_; ++r) {
+      int c = 0;
+      if (!row_changed(want, r, &c)) continue;
+      if (!first && pen_shows(want[static_cast<std::size_t>(index(r, c))])) return r;
+      first = false;
+    }
+    return -1;
+  }
+
+  // The shown rows top to bottom (lead, when not -1, first), then the pen left in the
+  // hinted colours when it is in neither.
+  void paint_rows(const std::array<Look, SCREEN_CELLS>& want, int lead, std::string& out) {
+    if (lead >= 0) paint_row(want, lead, out);
+    for (int r = first_row_; r < first_row_ + shown_rows_; ++r)
+      if (r != lead) paint_row(want, r, out);
+    leave_pen_as_hinted(out);
+  }
+
+  void leave_pen_as_hinted(std::string& out) {
+    if (!hint_.set || !caps_.ansi_sgr || !pen_.style_known) return;
+    const TermStyle item = look_of(Cell{'x', hint_.item}).style;
+    const TermStyle bar = look_of(Cell{'x', hint_.bar}).style;
+    if (pen_.style == item || pen_.style == bar) return;
+    sgr(pen_, item, out);
+    pen_.style = item;
+  }
+
   void place_cursor(const CursorState& cursor, std::string& out) {
     const bool on_screen = cursor.row >= first_row_ && cursor.row < first_row_ + shown_rows_ && cursor.col >= 0 &&
                            cursor.col < SCREEN_COLS;
@@ -443,6 +517,7 @@ class PainterImpl {
   bool valid_ = false;
   std::array<Look, SCREEN_CELLS> shown_{};
   PenState pen_;
+  PenHint hint_;
   std::optional<bool> cursor_visible_;
   std::optional<CursorShape> cursor_shape_;
 };
@@ -471,6 +546,7 @@ void TermPainter::set_geometry(int term_rows, int term_cols, int first_row, int 
   impl_->set_geometry(term_rows, term_cols, first_row, shown_rows, top, left);
 }
 void TermPainter::invalidate() { impl_->invalidate(); }
+void TermPainter::set_pen_hint(const PenHint& hint) { impl_->set_pen_hint(hint); }
 void TermPainter::paint(const ScreenImage& screen, const CursorState& cursor, std::string& out) {
   impl_->paint(screen, cursor, out);
 }

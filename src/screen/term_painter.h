@@ -41,6 +41,8 @@ class TermPainter {
   void set_geometry(int term_rows, int term_cols, int first_row, int shown_rows, int top, int left);
   // Forgets what the terminal shows; the next paint clears it and draws everything.
   void invalidate();
+  // The colours the frames painted from now on should leave the pen in (see PenHint).
+  void set_pen_hint(const PenHint& hint);
   // Appends the bytes that show screen and cursor.
   void paint(const ScreenImage& screen, const CursorState& cursor, std::string& out);
   // One line of text on a cleared terminal of cols columns (too small for the screen); it

@@ -30,20 +30,43 @@ TEST(LineReader, EndingsAndLimit) {
   }
 }
 
+// The reader takes the file in chunks of 64 KiB: lines, line ends and the limit across the
+// seams between them.
 TEST(LineReader, LinesAcrossChunksAreWhole) {
-  MemoryDisk disk;
-  std::string big(70000, 'x');
-  disk.put("f", big + "\r\nend");
-  int fd = -1;
-  ASSERT_EQ(disk.open_read("f", &fd), 0);
-  LineReader reader(disk, fd, 0);
-  TextLine line;
-  ASSERT_TRUE(reader.next(&line));
-  EXPECT_EQ(line.text.size(), 70000u);
-  EXPECT_EQ(line.length, 70002u);
-  ASSERT_TRUE(reader.next(&line));
-  EXPECT_EQ(line.text, "end");
-  EXPECT_FALSE(reader.next(&line));
+  constexpr std::size_t CHUNK = 64 * 1024;
+  struct Line { std::size_t size; std::string ending; bool cut; std::uint64_t length; };
+  struct Case { const char* name; std::string data; std::size_t limit; std::vector<Line> lines; };
+  const Case cases[] = {
+    {"a line longer than a chunk", std::string(70000, 'x') + "\r\nend", 0,
+     {{70000, "\r\n", false, 70002}, {3, "", false, 3}}},
+    {"CR LF split by the seam", std::string(CHUNK - 1, 'x') + "\r\ny", 0,
+     {{CHUNK - 1, "\r\n", false, CHUNK + 1}, {1, "", false, 1}}},
+    {"a lone CR at the end of a chunk", std::string(CHUNK - 1, 'x') + "\ry\n", 0,
+     {{CHUNK - 1, "\r", false, CHUNK}, {1, "\n", false, 2}}},
+    {"cut at the limit, the rest skipped across the seam", std::string(70000, 'x') + "\nz", 4095,
+     {{4095, "\n", true, 70001}, {1, "", false, 1}}},
+    {"exactly the limit is not cut", std::string(CHUNK - 2, 'x') + "\n", CHUNK - 2,
+     {{CHUNK - 2, "\n", false, CHUNK - 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDisk disk;
+    disk.put("f", c.data);
+    int fd = -1;
+    ASSERT_EQ(disk.open_read("f", &fd), 0);
+    LineReader reader(disk, fd, c.limit);
+    TextLine line;
+    for (const Line& want : c.lines) {
+      ASSERT_TRUE(reader.next(&line));
+      EXPECT_EQ(line.text.size(), want.size);
+      EXPECT_EQ(line.text.find_first_not_of("xyzend"), std::string::npos);
+      EXPECT_EQ(line.ending, want.ending);
+      EXPECT_EQ(line.cut, want.cut);
+      EXPECT_EQ(line.length, want.length);
+    }
+    EXPECT_FALSE(reader.next(&line));
+    EXPECT_EQ(disk.close(fd), 0);
+  }
 }
 
 TEST(LineReader, ReadErrorStopsAndIsReported) {

@@ -5,27 +5,20 @@ rebuilds its list.
 cli_poll_e2e.py ZANT DEMO_DIR HELP_FILE"""
 
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main  # noqa: E402
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, run_zant  # noqa: E402
 
 
 def test(args):
     zant, demo, help_file = args
     zant = os.path.abspath(zant)
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        shutil.copytree(demo, node)
-        shutil.copy(help_file, node)
+        node = make_node(t, demo=demo, help_file=help_file, outbound={"00fa0001.out": b"packet"})
         out = os.path.join(node, "outbound")
-        shutil.rmtree(out, ignore_errors=True)
-        os.mkdir(out)
-        with open(os.path.join(out, "00fa0001.out"), "wb") as f:
-            f.write(b"packet")
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (node, zant, REPORT))
+        run_zant(t, node, zant)
         t.wait_text("Outbound Maintenance")
         t.keys("o")
         lines = t.wait_shown("00FA0001.OUT")

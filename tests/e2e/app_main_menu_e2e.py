@@ -4,10 +4,9 @@ reader's limit messages before the main screen, and the terminal given back on q
 app_main_menu_e2e.py ZANT DEMO_DIR HELP_FILE"""
 
 import os
-import shutil
 import sys
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, run_zant
 
 HELP_TITLE = "The Main Menu"
 DIAL_MESSAGE = "You have to many DIAL's"
@@ -20,10 +19,8 @@ def in_main_menu(screen):
 def test(args):
     zant, demo, help_file = args
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        shutil.copytree(demo, node)
-        shutil.copy(help_file, node)
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (node, zant, REPORT))
+        node = make_node(t, demo=demo, help_file=help_file)
+        run_zant(t, node, zant)
         t.wait_for(in_main_menu, "the main menu")
         t.wait_fmt("alternate_on", "1")
         lines = t.lines()
@@ -41,12 +38,8 @@ def test(args):
         expect_restored(t, 0)
 
         # Twelve Dial lines: two limit messages, one after the other, before the main menu.
-        dial = os.path.join(t.tmpdir, "dial")
-        os.mkdir(dial)
-        with open(os.path.join(dial, "binkley.cfg"), "wb") as f:
-            for i in range(12):
-                f.write(b"Dial 1-%03d- 1-%03d-\r\n" % (i, i))
-        t.run("clear; cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (dial, zant, REPORT))
+        dial = make_node(t, config=b"".join(b"Dial 1-%03d- 1-%03d-\r\n" % (i, i) for i in range(12)), name="dial")
+        run_zant(t, dial, zant, clear=True)
         t.wait_text(DIAL_MESSAGE)
         expect("Quit ZANT" not in t.screen(), "the main menu came before the messages")
         t.keys("Enter")

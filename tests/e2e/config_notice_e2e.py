@@ -7,7 +7,7 @@ config_notice_e2e.py ZANT"""
 import os
 import sys
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, run_zant
 
 NOTICE = "could not find config file"
 
@@ -19,14 +19,10 @@ def in_main_menu(screen):
 def test(args):
     (zant,) = args
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        os.mkdir(node)
+        node = make_node(t, config=b"Gong\r\n")
         os.mkfifo(os.path.join(node, "fifo.cfg"))
-        with open(os.path.join(node, "binkley.cfg"), "wb") as f:
-            f.write(b"Gong\r\n")
         for name in ("fifo.cfg", "/dev/zero", "binkly.cfg"):
-            t.run("clear; cd %s && s=$(stty -g); env TERM=tmux-256color %s /c %s; %s"
-                  % (node, zant, name, REPORT))
+            run_zant(t, node, zant, args="/c " + name, clear=True)
             # In the message window of the full screen, not only behind it.
             t.wait_fmt("alternate_on", "1")
             t.wait_for(lambda s: "Message Window" in s and NOTICE in s, "the notice for " + name)

@@ -4,10 +4,9 @@ its help shown, saved with F10, and the file checked byte for byte, with the old
 events_e2e.py ZANT HELP_FILE"""
 
 import os
-import shutil
 import sys
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, run_zant
 
 TITLE = "[ Edit Binkley Event file ]"
 HINT = "press F1 for event help, F2 for edit help, F10 to quit and save ESC to abort"
@@ -24,15 +23,11 @@ def in_main_menu(screen):
 def test(args):
     zant, help_file = [os.path.abspath(a) for a in args]
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        os.mkdir(node)
-        with open(os.path.join(node, "binkley.cfg"), "wb") as f:
-            f.write(b"System The Lakeside BBS\r\nAddress 2:250/10\r\n")
-        shutil.copy(help_file, node)
+        node = make_node(t, config=b"System The Lakeside BBS\r\nAddress 2:250/10\r\n", help_file=help_file)
         evt = os.path.join(node, "binkley.evt")
         with open(evt, "wb") as f:
             f.write(EVENTS)
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (node, zant, REPORT))
+        run_zant(t, node, zant)
         t.wait_for(in_main_menu, "the main menu")
 
         t.keys("e")

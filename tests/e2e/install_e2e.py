@@ -5,10 +5,9 @@ holds no help file and with the prefix not on PATH, shows its help on F1.
 install_e2e.py CMAKE BUILD_DIR DEMO_DIR"""
 
 import os
-import shutil
 import subprocess
 
-from tmux_harness import REPORT, Failure, Tmux, expect, expect_restored, main
+from tmux_harness import Failure, Tmux, expect, expect_restored, main, make_node, run_zant
 
 HELP_TITLE = "The Main Menu"
 
@@ -32,10 +31,9 @@ def test(args):
             page = f.read()
         expect(".SH EXIT STATUS" in page and "@ZANT_DATADIR@" not in page, "the manual page is incomplete")
 
-        node = os.path.join(t.tmpdir, "node")
-        shutil.copytree(demo, node)
+        node = make_node(t, demo=demo)
         expect(not os.path.exists(os.path.join(node, "ZANT.HLP")), "the node folder holds a help file")
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (node, installed["bin/zant"], REPORT))
+        run_zant(t, node, installed["bin/zant"])
         t.wait_for(in_main_menu, "the main menu")
         t.keys("F1")
         t.wait_text(HELP_TITLE)

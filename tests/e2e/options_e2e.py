@@ -5,10 +5,9 @@ the configuration file on disk holds both changes (the old one kept as .bak).
 options_e2e.py ZANT HELP_FILE"""
 
 import os
-import shutil
 import sys
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, run_zant
 
 CONFIG = b"Gong\r\nSysop Jo Bloggs\r\nSystem The Lakeside BBS\r\n"
 
@@ -16,12 +15,8 @@ CONFIG = b"Gong\r\nSysop Jo Bloggs\r\nSystem The Lakeside BBS\r\n"
 def test(args):
     zant, help_file = args
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        os.mkdir(node)
-        with open(os.path.join(node, "binkley.cfg"), "wb") as f:
-            f.write(CONFIG)
-        shutil.copy(help_file, node)
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (node, zant, REPORT))
+        node = make_node(t, config=CONFIG, help_file=help_file)
+        run_zant(t, node, zant)
         t.wait_text("Binkley Installation")
 
         t.keys("b")

@@ -5,11 +5,10 @@ with Esc and Y. The file and the directory are on disk.
 options_lists_paths_e2e.py ZANT HELP_FILE"""
 
 import os
-import shutil
 import stat
 import sys
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, run_zant
 
 CONFIG = b"Dial 44- 00-44-/\r\nHold outbound/\r\n"
 
@@ -17,12 +16,8 @@ CONFIG = b"Dial 44- 00-44-/\r\nHold outbound/\r\n"
 def test(args):
     zant, help_file = args
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        os.mkdir(node)
-        with open(os.path.join(node, "binkley.cfg"), "wb") as f:
-            f.write(CONFIG)
-        shutil.copy(help_file, node)
-        t.run("cd %s && umask 022 && s=$(stty -g); env TERM=tmux-256color %s; %s" % (node, zant, REPORT))
+        node = make_node(t, config=CONFIG, help_file=help_file)
+        run_zant(t, node, zant, umask="022")
         t.wait_text("Binkley Installation")
         t.keys("b")
         t.wait_text("[ Binkley Options ]")

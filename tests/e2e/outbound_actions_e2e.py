@@ -4,25 +4,20 @@ file is viewed and killed, and no .bsy lock is left behind.
 outbound_actions_e2e.py ZANT DEMO_DIR HELP_FILE"""
 
 import os
-import shutil
 import sys
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, run_zant
 
 
 def test(args):
     zant, demo, help_file = args
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        shutil.copytree(demo, node)
-        shutil.copy(help_file, node)
+        node = make_node(t, demo=demo, help_file=help_file, outbound={})
         out = os.path.join(node, "outbound")
-        shutil.rmtree(out, ignore_errors=True)
-        os.mkdir(out)
         send = os.path.join(node, "nodelist.zip")
         with open(send, "wb") as f:
             f.write(b"PK")
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color %s; %s" % (node, zant, REPORT))
+        run_zant(t, node, zant)
         t.wait_text("Outbound Maintenance")
         t.keys("o")
         t.wait_shown("<ENTER>to expand an item")

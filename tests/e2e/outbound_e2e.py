@@ -4,11 +4,10 @@ bar moved over it keeping each line's colour, a flow file shown, back to the mai
 outbound_e2e.py ZANT DEMO_DIR HELP_FILE"""
 
 import os
-import shutil
 import sys
 import time
 
-from tmux_harness import REPORT, Tmux, expect, expect_restored, main, parse_cells, style, text_of
+from tmux_harness import Tmux, expect, expect_restored, main, make_node, parse_cells, run_zant, style
 
 JUNE_1990 = 645460500  # 1990-06-15 14:35:00 UTC
 
@@ -25,18 +24,11 @@ FILES = {
 def test(args):
     zant, demo, help_file = args
     with Tmux(80, 25) as t:
-        node = os.path.join(t.tmpdir, "node")
-        shutil.copytree(demo, node)
-        shutil.copy(help_file, node)
+        node = make_node(t, demo=demo, help_file=help_file, outbound=FILES)
         out = os.path.join(node, "outbound")
-        shutil.rmtree(out, ignore_errors=True)
-        os.mkdir(out)
-        for name, data in FILES.items():
-            path = os.path.join(out, name)
-            with open(path, "wb") as f:
-                f.write(data)
-            os.utime(path, (JUNE_1990, JUNE_1990))
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color TZ=UTC %s; %s" % (node, zant, REPORT))
+        for name in FILES:
+            os.utime(os.path.join(out, name), (JUNE_1990, JUNE_1990))
+        run_zant(t, node, zant, env="TZ=UTC")
         t.wait_text("Outbound Maintenance")
         t.keys("o")
         t.wait_shown("<ENTER>to expand an item")
@@ -79,14 +71,8 @@ def test(args):
     # On 24 rows the list gives up the status row, not its column titles on row 0; the
     # main menu gives up the title row as before.
     with Tmux(80, 24) as t:
-        node = os.path.join(t.tmpdir, "node")
-        shutil.copytree(demo, node)
-        out = os.path.join(node, "outbound")
-        shutil.rmtree(out, ignore_errors=True)
-        os.mkdir(out)
-        with open(os.path.join(out, "00fa0001.flo"), "wb") as f:
-            f.write(b"")
-        t.run("cd %s && s=$(stty -g); env TERM=tmux-256color TZ=UTC %s; %s" % (node, zant, REPORT))
+        node = make_node(t, demo=demo, outbound={"00fa0001.flo": b""})
+        run_zant(t, node, zant, env="TZ=UTC")
         t.wait_text("Outbound Maintenance")
         expect("press F1 for help" in t.lines()[23], "main menu row 23: %r" % t.lines()[23])
         t.keys("o")

@@ -145,6 +145,38 @@ def start_program(tmux, program, args=(), env=None, report=True):
     return pid_file
 
 
+def make_node(tmux, demo=None, config=None, help_file=None, outbound=None, name="node"):
+    """A node's folder in the test's scratch folder: a copy of demo, or a new folder; config
+    (bytes) as its binkley.cfg; the help file copied in; with outbound (file name -> bytes),
+    an outbound folder that holds those files only. Returns its path."""
+    node = os.path.join(tmux.tmpdir, name)
+    if demo:
+        shutil.copytree(demo, node)
+    else:
+        os.mkdir(node)
+    if config is not None:
+        with open(os.path.join(node, "binkley.cfg"), "wb") as f:
+            f.write(config)
+    if help_file:
+        shutil.copy(help_file, node)
+    if outbound is not None:
+        out = os.path.join(node, "outbound")
+        shutil.rmtree(out, ignore_errors=True)
+        os.mkdir(out)
+        for file_name, data in outbound.items():
+            with open(os.path.join(out, file_name), "wb") as f:
+                f.write(data)
+    return node
+
+
+def run_zant(tmux, node, zant, args="", env="", umask=None, clear=False):
+    """Types the command line that runs zant (args and the env words added, TERM=tmux-256color)
+    in node, followed by REPORT."""
+    tmux.run("%scd %s && %ss=$(stty -g); env TERM=tmux-256color %s%s%s; %s"
+             % ("clear; " if clear else "", node, ("umask %s && " % umask) if umask else "",
+                (env + " ") if env else "", zant, (" " + args) if args else "", REPORT))
+
+
 def read_pid(pid_file):
     end = time.time() + TIMEOUT
     while time.time() < end:

@@ -123,10 +123,10 @@ TEST(KeyDecoder, Latin1TerminalTextArrivesAsCodePage437) {
 TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheDelay) {
   KeyDecoder d;
   d.feed("\x1b[", 0);
-  d.advance(10);
+  d.advance(DEFAULT_ESC_DELAY_MS / 2);
   EXPECT_FALSE(d.has_key());
-  d.feed("1;5", 12);
-  d.feed("D", 20);
+  d.feed("1;5", DEFAULT_ESC_DELAY_MS / 2 + 1);
+  d.feed("D", DEFAULT_ESC_DELAY_MS - 1);
   EXPECT_EQ(describe(drain(d)), describe({keys::CTRL_LEFT}));
 }
 
@@ -188,12 +188,12 @@ TEST(KeyDecoder, CharacterWhoseRestNeverComesIsDroppedAfterTheDelay) {
 }
 
 TEST(KeyDecoder, EscDelayComesFromEscdelay) {
-  EXPECT_EQ(esc_delay_from_env(nullptr), 25);
-  EXPECT_EQ(esc_delay_from_env(""), 25);
+  EXPECT_EQ(esc_delay_from_env(nullptr), 20);
+  EXPECT_EQ(esc_delay_from_env(""), 20);
   EXPECT_EQ(esc_delay_from_env("100"), 100);
   EXPECT_EQ(esc_delay_from_env("0"), 0);
-  EXPECT_EQ(esc_delay_from_env("fast"), 25);
-  EXPECT_EQ(esc_delay_from_env("-5"), 25);
+  EXPECT_EQ(esc_delay_from_env("fast"), 20);
+  EXPECT_EQ(esc_delay_from_env("-5"), 20);
 }
 
 TEST(KeyDecoder, TerminfoSequencesAreKnownToo) {

@@ -221,6 +221,54 @@ TEST(TermPainter, EightyByTwentyFourAndLargerTerminalsPlaceTheScreen) {
   }
 }
 
+// A menu bar moving over three items, with a status line below: the frames name the item
+// and bar colours (the kit does so whenever it draws a bar).
+TEST(TermPainter, AMovingBarCostsOneColourChange) {
+  auto menu = [](int bar_row) {
+    ScreenImage s = blank_screen();
+    for (int r = 3; r <= 5; ++r) put(s, r, 0, "AB", r == bar_row ? 0x70 : 0x17);
+    put(s, 24, 0, "S", 0x30);
+    return s;
+  };
+  TermPainter painter(ansi_caps(), ColorDepth::Sixteen, true);
+  painter.set_geometry(25, 80, 0, 25, 0, 0);
+  painter.set_pen_hint(PenHint{true, 0x17, 0x70});
+  std::string first;
+  painter.paint(menu(3), hidden(), first);
+  // The status line is written last; the pen is then put in the item colours.
+  EXPECT_TRUE(shown(first).ends_with("S\\e[37;44m\\e[?25l")) << shown(first);
+  struct Step {
+    int bar_row;
+    const char* bytes;
+  };
+  static const Step STEPS[] = {
+      // The item the bar leaves is already in the pen's colours; the bar needs one change.
+      {4, "\\e[4HAB\\x0a\\x0d\\e[30;47mAB"},
+      // Now the pen holds the bar colours: the new bar row goes first, then the old one.
+      {5, "\\x0a\\x0dAB\\e[5H\\e[37;44mAB"},
+      // Back up: the row the bar leaves is in the pen's colours again and goes first.
+      {4, "\\x0a\\x0dAB\\e[5H\\e[30;47mAB"},
+  };
+  for (const Step& step : STEPS) {
+    SCOPED_TRACE(step.bar_row);
+    std::string out;
+    painter.set_pen_hint(PenHint{true, 0x17, 0x70});
+    painter.paint(menu(step.bar_row), hidden(), out);
+    EXPECT_EQ(shown(out), step.bytes);
+    out.clear();
+    painter.paint(menu(step.bar_row), hidden(), out);
+    EXPECT_EQ(out, "");  // what the terminal shows is known exactly after either order
+  }
+}
+
+TEST(TermPainter, WithoutAHintThePenStaysWhereTheFrameLeftIt) {
+  ScreenImage s = blank_screen();
+  put(s, 3, 0, "AB", 0x70);
+  put(s, 24, 0, "S", 0x30);
+  Painted p(s);
+  EXPECT_TRUE(shown(p.first).ends_with("mS\\e[?25l")) << shown(p.first);
+}
+
 TEST(TermPainter, TheCursorIsPlacedAndShownOnlyWhenItChanges) {
   Painted p(blank_screen());
   CursorState cursor;
