@@ -1,5 +1,7 @@
 // Outbound names: addresses, types, flavours and the list line of each record.
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 
 #include "base/text.h"
@@ -42,11 +44,34 @@ std::optional<int> parse_16bit(std::string_view text) {
 }
 
 
-// Position 10, 11 or 12 of an 8.3 name: the first, second or third extension character
-// (upper case; a blank when the name has no three-character extension).
-char ext_char(const OutboundEntry& entry, int index) {
+// The three extension characters of an 8.3 name, positions 10 to 12 (upper case; blanks
+// when the name has no three-character extension).
+struct ExtChars {
+  char c[3];
+};
+
+ExtChars ext_chars(const OutboundEntry& entry) {
   const std::string_view ext = outbound_extension(entry.shown_name);
-  return ext.size() == 3 ? ext[static_cast<std::size_t>(index)] : ' ';
+  if (ext.size() != 3) return {{' ', ' ', ' '}};
+  return {{ext[0], ext[1], ext[2]}};
+}
+
+const char* type_of(const ExtChars& ext) {
+  if (is_digit(ext.c[2])) return "ArcMail";
+  if (ext.c[1] == '$') return "Dial";
+  if (ext.c[1] == 'L') return "Attach";
+  return "Packet";
+}
+
+const char* flavour_of(const ExtChars& ext, std::uint64_t file_size) {
+  if (is_digit(ext.c[2])) return file_size != 0 ? "-------" : "NULL";
+  switch (ext.c[0]) {
+    case '$': return "-------";
+    case 'C': return "Crash";
+    case 'D': return "Direct";
+    case 'H': return "Hold";
+    default: return "Normal";
+  }
 }
 
 }  // namespace
@@ -147,12 +172,6 @@ int arcmail_half(std::string_view four, int own_number) {
   return static_cast<std::int16_t>(own - difference);
 }
 
-void append_number(std::string& out, long long value) {
-  char digits[24];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  out.append(digits, end);
-}
-
 }  // namespace
 
 std::string hex_part_to_decimal(std::string_view four) {
@@ -168,9 +187,8 @@ void derive_address(OutboundEntry* entry, const OwnAddress& own) {
   int net = 0;
   int node = 0;
   if (base.size() == 8) {
-    const char first = ext_char(*entry, 0);
-    const char third = ext_char(*entry, 2);
-    if (is_digit(third) && first != '$') {
+    const ExtChars ext = ext_chars(*entry);
+    if (is_digit(ext.c[2]) && ext.c[0] != '$') {
       net = arcmail_half(base.substr(0, 4), own.address.net);
       node = arcmail_half(base.substr(4, 4), own.address.node);
     } else {
@@ -180,80 +198,73 @@ void derive_address(OutboundEntry* entry, const OwnAddress& own) {
   }
   entry->net = net;
   entry->node = node;
-  entry->address_text.clear();
-  append_number(entry->address_text, net);
+  char net_text[12];
+  char node_text[12];
+  const char* net_end = std::to_chars(std::begin(net_text), std::end(net_text), net).ptr;
+  const char* node_end = std::to_chars(std::begin(node_text), std::end(node_text), node).ptr;
+  entry->address_text.assign(net_text, static_cast<std::size_t>(net_end - net_text));
   entry->address_text += '/';
-  append_number(entry->address_text, node);
+  entry->address_text.append(node_text, static_cast<std::size_t>(node_end - node_text));
 }
 
-const char* type_text(const OutboundEntry& entry) {
-  if (is_digit(ext_char(entry, 2))) return "ArcMail";
-  if (ext_char(entry, 1) == '$') return "Dial";
-  if (ext_char(entry, 1) == 'L') return "Attach";
-  return "Packet";
-}
+const char* type_text(const OutboundEntry& entry) { return type_of(ext_chars(entry)); }
 
-const char* flavour_text(const OutboundEntry& entry) {
-  if (is_digit(ext_char(entry, 2))) return entry.file_size != 0 ? "-------" : "NULL";
-  switch (ext_char(entry, 0)) {
-    case '$': return "-------";
-    case 'C': return "Crash";
-    case 'D': return "Direct";
-    case 'H': return "Hold";
-    default: return "Normal";
-  }
-}
+const char* flavour_text(const OutboundEntry& entry) { return flavour_of(ext_chars(entry), entry.file_size); }
 
 namespace {
 
 // At least two digits, as "%2.2d" writes them (every value here is 0..207).
-void append_2d(std::string& out, int value) {
-  if (value >= 100) out += static_cast<char>('0' + value / 100);
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
+char* put_2d(char* out, int value) {
+  if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
+  *out++ = static_cast<char>('0' + value / 10 % 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  return out;
 }
 
-void append_padded(std::string& out, std::string_view field, std::size_t width, bool right) {
-  const std::size_t pad = field.size() < width ? width - field.size() : 0;
-  if (right) out.append(pad, ' ');
-  out += field;
-  if (!right) out.append(pad, ' ');
+// "mm/dd/yy" (a year from 2000 on has three digits, as the DOS program printed it).
+char* put_file_date(char* out, std::uint16_t file_date) {
+  out = put_2d(out, (file_date >> 5) & 0x0F);
+  *out++ = '/';
+  out = put_2d(out, file_date & 0x1F);
+  *out++ = '/';
+  return put_2d(out, (file_date >> 9) + 80);
 }
 
-// Blanks after what was appended since start, up to width characters.
-void pad_from(std::string& out, std::size_t start, std::size_t width) {
-  const std::size_t written = out.size() - start;
-  if (written < width) out.append(width - written, ' ');
-}
-
-void append_file_date(std::string& text, std::uint16_t file_date) {
-  append_2d(text, (file_date >> 5) & 0x0F);
-  text += '/';
-  append_2d(text, file_date & 0x1F);
-  text += '/';
-  append_2d(text, (file_date >> 9) + 80);
-}
-
-void append_file_time(std::string& text, std::uint16_t file_time) {
+// "hh:mm am" on a twelve-hour clock that starts at 00.
+char* put_file_time(char* out, std::uint16_t file_time) {
   const int hour = file_time >> 11;
-  append_2d(text, hour % 12);
-  text += ':';
-  append_2d(text, (file_time >> 5) & 0x3F);
-  text += hour < 12 ? " am" : " pm";
+  out = put_2d(out, hour % 12);
+  *out++ = ':';
+  out = put_2d(out, (file_time >> 5) & 0x3F);
+  std::memcpy(out, hour < 12 ? " am" : " pm", 3);
+  return out + 3;
+}
+
+// A field and the blanks that fill it to width, on the left or the right of it.
+char* put_padded(char* out, std::string_view field, std::size_t width, bool right) {
+  const std::size_t pad = field.size() < width ? width - field.size() : 0;
+  if (right) out = static_cast<char*>(std::memset(out, ' ', pad)) + pad;
+  if (!field.empty()) std::memcpy(out, field.data(), field.size());
+  out += field.size();
+  if (!right) out = static_cast<char*>(std::memset(out, ' ', pad)) + pad;
+  return out;
+}
+
+char* put_text(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
 
 std::string format_file_date(std::uint16_t file_date) {
-  std::string text;
-  append_file_date(text, file_date);
-  return text;
+  char text[16];
+  return std::string(text, put_file_date(text, file_date));
 }
 
 std::string format_file_time(std::uint16_t file_time) {
-  std::string text;
-  append_file_time(text, file_time);
-  return text;
+  char text[16];
+  return std::string(text, put_file_time(text, file_time));
 }
 
 void pack_dos_date_time(int year, int month, int day, int hour, int minute, int second,
@@ -286,35 +297,42 @@ std::string format_outbound_line(const OutboundEntry& entry) {
 
 void format_outbound_line(const OutboundEntry& entry, std::string* out) {
   // "  %-9s  %-7s  %-7s   %-8s   %-8s    %7s   %-12s " of address, type, flavour, date,
-  // time, size and name, built directly: a hub's list has a hundred thousand lines.
-  std::string& line = *out;
-  line.clear();
-  line.reserve(80);
-  line += "  ";
-  append_padded(line, entry.address_text, 9, false);
-  line += "  ";
-  append_padded(line, type_text(entry), 7, false);
-  line += "  ";
-  append_padded(line, flavour_text(entry), 7, false);
-  line += "   ";
-  std::size_t start = line.size();
-  append_file_date(line, entry.file_date);
-  pad_from(line, start, 8);
-  line += "   ";
-  start = line.size();
-  append_file_time(line, entry.file_time);
-  pad_from(line, start, 8);
-  line += "    ";
+  // time, size and name, written in place: a hub's list has a hundred thousand lines.
+  const ExtChars ext = ext_chars(entry);
+  const std::string_view type = type_of(ext);
+  const std::string_view flavour = flavour_of(ext, entry.file_size);
+  char date[16];
+  const std::string_view date_text(date, static_cast<std::size_t>(put_file_date(date, entry.file_date) - date));
+  char time[16];
+  const std::string_view time_text(time, static_cast<std::size_t>(put_file_time(time, entry.file_time) - time));
   char size[24];
-  const auto size_end = std::to_chars(std::begin(size), std::end(size), entry.file_size).ptr;
-  append_padded(line, std::string_view(size, static_cast<std::size_t>(size_end - size)), 7, true);
-  line += "   ";
-  append_padded(line, entry.shown_name, 12, false);
-  line += ' ';
+  const std::string_view size_text(size, static_cast<std::size_t>(std::to_chars(std::begin(size), std::end(size), entry.file_size).ptr - size));
+  const auto width = [](std::string_view field, std::size_t least) { return std::max(field.size(), least); };
+  const std::size_t length = 2 + width(entry.address_text, 9) + 2 + width(type, 7) + 2 + width(flavour, 7) + 3 +
+                             width(date_text, 8) + 3 + width(time_text, 8) + 4 + width(size_text, 7) + 3 +
+                             width(entry.shown_name, 12) + 1;
+  std::string& line = *out;
+  line.resize(length);
+  char* p = line.data();
+  p = put_text(p, "  ");
+  p = put_padded(p, entry.address_text, 9, false);
+  p = put_text(p, "  ");
+  p = put_padded(p, type, 7, false);
+  p = put_text(p, "  ");
+  p = put_padded(p, flavour, 7, false);
+  p = put_text(p, "   ");
+  p = put_padded(p, date_text, 8, false);
+  p = put_text(p, "   ");
+  p = put_padded(p, time_text, 8, false);
+  p = put_text(p, "    ");
+  p = put_padded(p, size_text, 7, true);
+  p = put_text(p, "   ");
+  p = put_padded(p, entry.shown_name, 12, false);
+  *p = ' ';
 }
 
 std::uint8_t outbound_line_attr(const OutboundEntry& entry) {
-  switch (flavour_text(entry)[0]) {
+  switch (flavour_of(ext_chars(entry), entry.file_size)[0]) {
     case 'C': return OUTBOUND_CRASH_ATTR;
     case 'D': return OUTBOUND_DIRECT_ATTR;
     case 'H': return OUTBOUND_HOLD_ATTR;
@@ -323,14 +341,7 @@ std::uint8_t outbound_line_attr(const OutboundEntry& entry) {
 }
 
 std::string make_line_cells(std::string_view text, std::uint8_t attr) {
-  std::string cells;
-  make_line_cells(text, attr, &cells);
-  return cells;
-}
-
-void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out) {
-  std::string& cells = *out;
-  cells.resize(2 * text.size() + 1);
+  std::string cells(2 * text.size() + 1, '\0');
   char* cell = cells.data();
   for (char c : text) {
     // A 0 byte would end the image early; no name holds one, but a blank keeps the
@@ -338,7 +349,7 @@ void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out)
     *cell++ = c == '\0' ? ' ' : c;
     *cell++ = static_cast<char>(attr);
   }
-  *cell = '\0';
+  return cells;
 }
 
 }  // namespace zant

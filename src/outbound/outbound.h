@@ -107,8 +107,6 @@ void format_outbound_line(const OutboundEntry& entry, std::string* line);
 std::uint8_t outbound_line_attr(const OutboundEntry& entry);
 // text as character/attribute pairs followed by one 0 byte, as menus take an item image.
 std::string make_line_cells(std::string_view text, std::uint8_t attr);
-// The same into a buffer kept from line to line.
-void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out);
 
 // One directory search over a listing of the directory. A search (directory + "*." +
 // pattern) that differs from the previous one (case ignored) starts a new search; the

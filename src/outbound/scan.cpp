@@ -30,25 +30,31 @@ bool listable(const DiskDirEntry& entry) {
   return entry.is_regular && !entry.name.empty() && entry.name[0] != '.';
 }
 
-// The DOS date and time of the files of one scan: files written together share their
-// second, and the local time of one second is worked out once.
+// The DOS date and time of the files of one scan: files written together (a tosser's
+// run, a mailer's session) share their second, and the local time of a second is worked
+// out once. A few hundred seconds are remembered, each in the place its value picks.
 class DosTimes {
  public:
   void pack(std::int64_t mtime, std::uint16_t* file_date, std::uint16_t* file_time) {
-    if (!known_ || mtime != mtime_) {
-      pack_dos_date_time(mtime, &date_, &time_);
-      mtime_ = mtime;
-      known_ = true;
+    Known& known = known_[static_cast<std::uint64_t>(mtime) % PLACES];
+    if (!known.used || known.mtime != mtime) {
+      pack_dos_date_time(mtime, &known.date, &known.time);
+      known.mtime = mtime;
+      known.used = true;
     }
-    *file_date = date_;
-    *file_time = time_;
+    *file_date = known.date;
+    *file_time = known.time;
   }
 
  private:
-  bool known_ = false;
-  std::int64_t mtime_ = 0;
-  std::uint16_t date_ = 0;
-  std::uint16_t time_ = 0;
+  static constexpr std::size_t PLACES = 256;
+  struct Known {
+    bool used = false;
+    std::int64_t mtime = 0;
+    std::uint16_t date = 0;
+    std::uint16_t time = 0;
+  };
+  std::vector<Known> known_ = std::vector<Known>(PLACES);
 };
 
 // Up to sixteen characters of a text as two numbers in the order of the texts: where the

@@ -494,24 +494,33 @@ bool grow_rows(MenuData* menu, int needed) {
   return true;
 }
 
-// The number of cells of a label: characters up to the 0 byte, or character/attribute
-// pairs up to a 0 character byte (an odd end: a 0 attribute byte ends the label too, after
-// its character).
-std::size_t label_cells(const char* label, bool image) {
-  if (!image) return std::strlen(label);
+// Where an item's cells come from: a text in the window's colour, character/attribute
+// pairs, or a text in one colour of its own.
+struct Label {
+  enum class Kind : std::uint8_t { Text, Pairs, Line };
+  Kind kind = Kind::Text;
+  const char* data = nullptr;
+  std::size_t cells = 0;
+  Attr attr = 0x07;
+};
+
+// A label of menu_item_set: characters up to the 0 byte, or character/attribute pairs up to
+// a 0 character byte (an odd end: a 0 attribute byte ends the label too, after its character).
+Label label_of(const char* label, bool pairs) {
+  if (!pairs) return Label{Label::Kind::Text, label, std::strlen(label), 0x07};
   std::size_t n = 0;
   for (const char* p = label; p[0] != '\0'; p += 2) {
     ++n;
     if (p[1] == '\0') break;
   }
-  return n;
+  return Label{Label::Kind::Pairs, label, n, 0x07};
 }
 
 // Adds the item at (row, col) or gives the one there a new text or image.
-MenuData* set_item(MenuData* menu, int row, int col, int options, const char* label) {
+MenuData* set_item(MenuData* menu, int row, int col, const Label& label) {
   if (row < 0 || col < 0 || col >= menu->cols || row == INT_MAX) return fail(KE_RANGE);
-  const bool image = (options & MI_CELLS) != 0;
-  const int width = static_cast<int>(std::min<std::size_t>(label_cells(label, image), static_cast<std::size_t>(menu->cols - col)));
+  const bool image = label.kind != Label::Kind::Text;
+  const int width = static_cast<int>(std::min<std::size_t>(label.cells, static_cast<std::size_t>(menu->cols - col)));
   // Rows below the last item (a list being filled) need no search.
   const bool past_end = menu->order.empty() || before(menu->order.back(), row, col);
   MenuItem* item = past_end ? nullptr : find_item(menu, row, col);
@@ -532,19 +541,34 @@ MenuData* set_item(MenuData* menu, int row, int col, int options, const char* la
   item->attr = win_attr(menu->win);
   item->has_image = image;
   static_assert(sizeof(Cell) == 2, "cells are character/attribute pairs");
-  if (image) {
-    // An odd end's character keeps the 0 attribute byte that ended the label.
-    std::memcpy(static_cast<void*>(item->image.data()), label, 2 * static_cast<std::size_t>(width));
-    if (width > 0) win_put_cells(menu->win, row, col, row, col + width - 1, item->image.data(), -1, -1, 4);
-  } else {
-    std::vector<Cell>().swap(item->image);
-    if (width > 0) {
-      win_put_cells(menu->win, row, col, row, col + width - 1, label, menu->window_attr & 0x0F,
-                    menu->window_attr >> 4, 0);
-    }
+  const auto cells = static_cast<std::size_t>(width);
+  switch (label.kind) {
+    case Label::Kind::Pairs:
+      // An odd end's character keeps the 0 attribute byte that ended the label.
+      std::memcpy(static_cast<void*>(item->image.data()), label.data, 2 * cells);
+      break;
+    case Label::Kind::Line:
+      for (std::size_t i = 0; i < cells; ++i) {
+        // A 0 byte, which ends the other labels, is a blank here.
+        const char c = label.data[i];
+        item->image[i] = Cell{static_cast<std::uint8_t>(c == '\0' ? ' ' : c), label.attr};
+      }
+      break;
+    case Label::Kind::Text:
+      std::vector<Cell>().swap(item->image);
+      if (width > 0) {
+        win_put_cells(menu->win, row, col, row, col + width - 1, label.data, menu->window_attr & 0x0F,
+                      menu->window_attr >> 4, 0);
+      }
+      break;
   }
+  if (image && width > 0) win_put_cells(menu->win, row, col, row, col + width - 1, item->image.data(), -1, -1, 4);
   if (menu->current == item) paint(menu, item, 1);
   return menu;
+}
+
+MenuData* set_item(MenuData* menu, int row, int col, int options, const char* label) {
+  return set_item(menu, row, col, label_of(label, (options & MI_CELLS) != 0));
 }
 
 bool can_end_read(const MenuData* menu, int options) {
@@ -633,6 +657,17 @@ Menu* menu_item_set(Menu* handle, int row, int col, int options, const char* lab
     return handle;
   }
   return set_item(menu, row, col, options, label) != nullptr ? handle : nullptr;
+}
+
+Menu* menu_item_set_line(Menu* handle, int row, int col, std::string_view text, int attr) {
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) return fail(KE_NOT_MENU);
+  if (text.empty()) {
+    if (MenuItem* item = find_item(menu, row, col)) delete_item(menu, item);
+    return handle;
+  }
+  const Label label{Label::Kind::Line, text.data(), text.size(), static_cast<Attr>(attr)};
+  return set_item(menu, row, col, label) != nullptr ? handle : nullptr;
 }
 
 Menu* menu_key(Menu* handle, int row, int col, int ch, int scan, int action, int mode) {

@@ -329,6 +329,31 @@ TEST_F(MenuTest, ItemsAddedAfterADeleteKeepTheReadingOrder) {
   EXPECT_EQ(read(m, "<s-tab><ret>", MR_START_AT, 0, 0).row, 4);  // back from the first: Echo
 }
 
+// A line in one colour is the image MI_CELLS makes of its characters with that colour: the
+// same cells on the screen, the same image for the painter; an empty line deletes the item.
+TEST_F(MenuTest, LineInOneColourIsTheImageOfItsPairs) {
+  Menu* pairs = make(3, 20);
+  Menu* line = make(3, 20);
+  const std::string text = "Line \xB3 one";
+  std::string cells;
+  for (char c : text) cells += {c, '\x0C'};
+  ASSERT_EQ(menu_item_set(pairs, 1, 2, MI_CELLS, cells.c_str()), pairs);
+  ASSERT_EQ(menu_item_set_line(line, 1, 2, text, 0x0C), line);
+  const MenuItem* a = menu_item_at(pairs, 1, 2);
+  const MenuItem* b = menu_item_at(line, 1, 2);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(menu_item_width(b), menu_item_width(a));
+  for (int i = 0; i < menu_item_width(a); ++i) EXPECT_EQ(menu_item_image(b)[i], menu_item_image(a)[i]) << i;
+  show(line, 5, 0, 3, 20);
+  EXPECT_EQ(row_text(physical_screen(), 6, 2, 10), "Line \xB3 one");
+  EXPECT_EQ(row_attrs(physical_screen(), 6, 2, 1), "0C");
+  ASSERT_EQ(menu_item_set_line(line, 1, 2, "Longer than the menu is wide", 0x0A), line);
+  EXPECT_EQ(menu_item_width(menu_item_at(line, 1, 2)), 18);
+  ASSERT_EQ(menu_item_set_line(line, 1, 2, "", 0x0A), line);
+  EXPECT_EQ(menu_item_count(line), 0);
+  EXPECT_EQ(row_text(physical_screen(), 6, 2, 10), "          ");
+}
+
 TEST_F(MenuTest, KeyBoundToAnItemGoesAwayWithTheItem) {
   Menu* m = sample();
   ASSERT_EQ(menu_key(m, 2, 15, 'y', 21, MA_GO_TO_ITEM | MA_END_READ, MK_BIND), m);
