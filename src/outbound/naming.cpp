@@ -1,4 +1,5 @@
 // Outbound names: addresses, types, flavours and the list line of each record.
+#include <charconv>
 #include <ctime>
 
 #include "base/text.h"
@@ -128,42 +129,61 @@ std::string to_upper_ascii(std::string_view text) {
 }
 
 int outbound_pattern_of(std::string_view name) {
-  const std::string ext = to_upper_ascii(outbound_extension(name));
+  const std::string_view ext = outbound_extension(name);
   if (ext.empty()) return -1;
+  const char upper[3] = {ascii_upper(ext[0]), ascii_upper(ext[1]), ascii_upper(ext[2])};
   for (int i = 0; i < OUTBOUND_PATTERN_COUNT; ++i) {
-    if (outbound_pattern_matches(OUTBOUND_PATTERNS[i], ext)) return i;
+    if (outbound_pattern_matches(OUTBOUND_PATTERNS[i], std::string_view(upper, 3))) return i;
   }
   return -1;
 }
+
+namespace {
+
+// A name half of a bundle: own minus the half read as a signed 16-bit value, in 16 bits.
+int arcmail_half(std::string_view four, int own_number) {
+  const auto difference = static_cast<std::int16_t>(static_cast<std::uint16_t>(leading_hex(four.substr(0, 4))));
+  const auto own = static_cast<std::int16_t>(static_cast<std::uint16_t>(own_number));
+  return static_cast<std::int16_t>(own - difference);
+}
+
+void append_number(std::string& out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
 
 std::string hex_part_to_decimal(std::string_view four) {
   return std::to_string(leading_hex(four.substr(0, 4)));
 }
 
 std::string arcmail_part_to_decimal(std::string_view four, int own_number) {
-  const auto difference = static_cast<std::int16_t>(static_cast<std::uint16_t>(leading_hex(four.substr(0, 4))));
-  const auto own = static_cast<std::int16_t>(static_cast<std::uint16_t>(own_number));
-  return std::to_string(static_cast<std::int16_t>(own - difference));
+  return std::to_string(arcmail_half(four, own_number));
 }
 
 void derive_address(OutboundEntry* entry, const OwnAddress& own) {
   const std::string_view base = outbound_base_name(entry->shown_name);
-  std::string net = "0";
-  std::string node = "0";
+  int net = 0;
+  int node = 0;
   if (base.size() == 8) {
     const char first = ext_char(*entry, 0);
     const char third = ext_char(*entry, 2);
     if (is_digit(third) && first != '$') {
-      net = arcmail_part_to_decimal(base.substr(0, 4), own.address.net);
-      node = arcmail_part_to_decimal(base.substr(4, 4), own.address.node);
+      net = arcmail_half(base.substr(0, 4), own.address.net);
+      node = arcmail_half(base.substr(4, 4), own.address.node);
     } else {
-      net = hex_part_to_decimal(base.substr(0, 4));
-      node = hex_part_to_decimal(base.substr(4, 4));
+      net = static_cast<int>(leading_hex(base.substr(0, 4)));
+      node = static_cast<int>(leading_hex(base.substr(4, 4)));
     }
   }
-  entry->net = std::stoi(net);
-  entry->node = std::stoi(node);
-  entry->address_text = net + "/" + node;
+  entry->net = net;
+  entry->node = node;
+  entry->address_text.clear();
+  append_number(entry->address_text, net);
+  entry->address_text += '/';
+  append_number(entry->address_text, node);
 }
 
 const char* type_text(const OutboundEntry& entry) {
@@ -200,25 +220,39 @@ void append_padded(std::string& out, std::string_view field, std::size_t width, 
   if (!right) out.append(pad, ' ');
 }
 
-}  // namespace
+// Blanks after what was appended since start, up to width characters.
+void pad_from(std::string& out, std::size_t start, std::size_t width) {
+  const std::size_t written = out.size() - start;
+  if (written < width) out.append(width - written, ' ');
+}
 
-std::string format_file_date(std::uint16_t file_date) {
-  std::string text;
+void append_file_date(std::string& text, std::uint16_t file_date) {
   append_2d(text, (file_date >> 5) & 0x0F);
   text += '/';
   append_2d(text, file_date & 0x1F);
   text += '/';
   append_2d(text, (file_date >> 9) + 80);
-  return text;
 }
 
-std::string format_file_time(std::uint16_t file_time) {
+void append_file_time(std::string& text, std::uint16_t file_time) {
   const int hour = file_time >> 11;
-  std::string text;
   append_2d(text, hour % 12);
   text += ':';
   append_2d(text, (file_time >> 5) & 0x3F);
   text += hour < 12 ? " am" : " pm";
+}
+
+}  // namespace
+
+std::string format_file_date(std::uint16_t file_date) {
+  std::string text;
+  append_file_date(text, file_date);
+  return text;
+}
+
+std::string format_file_time(std::uint16_t file_time) {
+  std::string text;
+  append_file_time(text, file_time);
   return text;
 }
 
@@ -245,9 +279,16 @@ void pack_dos_date_time(std::int64_t mtime, std::uint16_t* file_date, std::uint1
 }
 
 std::string format_outbound_line(const OutboundEntry& entry) {
+  std::string line;
+  format_outbound_line(entry, &line);
+  return line;
+}
+
+void format_outbound_line(const OutboundEntry& entry, std::string* out) {
   // "  %-9s  %-7s  %-7s   %-8s   %-8s    %7s   %-12s " of address, type, flavour, date,
   // time, size and name, built directly: a hub's list has a hundred thousand lines.
-  std::string line;
+  std::string& line = *out;
+  line.clear();
   line.reserve(80);
   line += "  ";
   append_padded(line, entry.address_text, 9, false);
@@ -256,15 +297,20 @@ std::string format_outbound_line(const OutboundEntry& entry) {
   line += "  ";
   append_padded(line, flavour_text(entry), 7, false);
   line += "   ";
-  append_padded(line, format_file_date(entry.file_date), 8, false);
+  std::size_t start = line.size();
+  append_file_date(line, entry.file_date);
+  pad_from(line, start, 8);
   line += "   ";
-  append_padded(line, format_file_time(entry.file_time), 8, false);
+  start = line.size();
+  append_file_time(line, entry.file_time);
+  pad_from(line, start, 8);
   line += "    ";
-  append_padded(line, std::to_string(entry.file_size), 7, true);
+  char size[24];
+  const auto size_end = std::to_chars(std::begin(size), std::end(size), entry.file_size).ptr;
+  append_padded(line, std::string_view(size, static_cast<std::size_t>(size_end - size)), 7, true);
   line += "   ";
   append_padded(line, entry.shown_name, 12, false);
   line += ' ';
-  return line;
 }
 
 std::uint8_t outbound_line_attr(const OutboundEntry& entry) {
@@ -284,15 +330,15 @@ std::string make_line_cells(std::string_view text, std::uint8_t attr) {
 
 void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out) {
   std::string& cells = *out;
-  cells.clear();
-  cells.reserve(2 * text.size() + 1);
+  cells.resize(2 * text.size() + 1);
+  char* cell = cells.data();
   for (char c : text) {
     // A 0 byte would end the image early; no name holds one, but a blank keeps the
     // columns behind it in place if one ever came.
-    cells += c == '\0' ? ' ' : c;
-    cells += static_cast<char>(attr);
+    *cell++ = c == '\0' ? ' ' : c;
+    *cell++ = static_cast<char>(attr);
   }
-  cells += '\0';
+  *cell = '\0';
 }
 
 }  // namespace zant

@@ -2,6 +2,8 @@
 // Menus: a window of items at fixed positions, a current (highlighted) item moved with the
 // menu's keys, and key bindings that end a read. Items are kept in position order, so a
 // menu of thousands of rows (the outbound list) costs per key only what its view shows.
+// Items added below the last one, set again in reading order, or the last one deleted cost
+// a constant amount each; adding or deleting one above moves the positions of those after it.
 #include <cstdint>
 
 #include "screen/cell.h"

@@ -308,6 +308,27 @@ TEST_F(MenuTest, DeletedItemTakesItsHotKeysAndCells) {
   EXPECT_EQ(menu_item_set(m, 1, 0, 0, nullptr), m);  // nothing there any more: no harm
 }
 
+// A deleted item's pointer is refused by the painter; items added in between afterwards
+// take their places in reading order.
+TEST_F(MenuTest, ItemsAddedAfterADeleteKeepTheReadingOrder) {
+  Menu* m = sample();
+  MenuItem* bravo = menu_item_at(m, 1, 0);
+  ASSERT_TRUE(menu_item_valid(m, bravo));
+  ASSERT_EQ(menu_item_set(m, 1, 0, 0, nullptr), m);
+  EXPECT_FALSE(menu_item_valid(m, bravo));
+  EXPECT_EQ(paint_menu_item(m, bravo, 1), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_ITEM);
+  ASSERT_EQ(menu_item_set(m, 1, 15, 0, "Whiskey"), m);
+  ASSERT_EQ(menu_item_set(m, 1, 0, 0, "Bravo"), m);
+  EXPECT_EQ(menu_item_count(m), 8);
+  EXPECT_EQ(read(m, "<tab><tab><tab><tab><ret>").row, 2);  // Alpha, Xray, Bravo, Whiskey, Charlie
+  EXPECT_EQ(read(m, "<tab><ret>", MR_START_AT, 4, 0).row, 0);  // on from the last: Alpha
+  const ReadResult r = read(m, "<down><down><ret>", MR_START_AT, 0, 15);  // Xray, Whiskey, Yankee
+  EXPECT_EQ(r.row, 2);
+  EXPECT_EQ(r.col, 15);
+  EXPECT_EQ(read(m, "<s-tab><ret>", MR_START_AT, 0, 0).row, 4);  // back from the first: Echo
+}
+
 TEST_F(MenuTest, KeyBoundToAnItemGoesAwayWithTheItem) {
   Menu* m = sample();
   ASSERT_EQ(menu_key(m, 2, 15, 'y', 21, MA_GO_TO_ITEM | MA_END_READ, MK_BIND), m);
