@@ -57,13 +57,16 @@ def check_files(node, sysop, gong=True):
 def wait_input_read(t):
     """Waits until the program has read every byte typed so far (the terminal's input
     queue is empty), so a key typed now is known to have reached it before what comes next."""
-    with open(t.fmt("pane_tty"), "rb", buffering=0) as tty:
+    tty = os.open(t.fmt("pane_tty"), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    try:
         end = time.time() + TIMEOUT
         while time.time() < end:
             pending = struct.unpack("i", fcntl.ioctl(tty, termios.FIONREAD, b"\0\0\0\0"))[0]
             if pending == 0:
                 return
             time.sleep(0.03)
+    finally:
+        os.close(tty)
     raise Failure("the program does not read the keys typed")
 
 
