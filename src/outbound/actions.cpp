@@ -96,8 +96,7 @@ ActionResult locked(const std::string& prefix, int net, int node, const char* op
     busy.busy = true;
     return busy;
   }
-  if (error != 0) return {failure(operation, error)};
-  ActionResult result = work();
+  ActionResult result = error != 0 ? ActionResult(failure(operation, error)) : work();
   // A lock left behind keeps the mailer off the node: the command says so, after what
   // its own work said.
   const std::string name = lock.file_name();
@@ -153,11 +152,9 @@ int NodeLock::acquire(const std::string& prefix, int net, int node) {
   const std::string pid = std::to_string(::getpid()) + "\n";
   const int error = write_all(disk, fd, pid);
   const int closed = disk.close(fd);
-  if (error != 0 || closed != 0) {
-    (void)release();  // the failure to lock is what the caller reports
-    return error != 0 ? error : closed;
-  }
-  return 0;
+  // A lock whose process id could not be written stays held: release() removes it, and
+  // says so when it cannot.
+  return error != 0 ? error : closed;
 }
 
 int NodeLock::release() {
