@@ -25,6 +25,10 @@ foreach(sig SIGTERM SIGHUP)
             --terminal)
   set_tests_properties(robust/signal-during-save-terminal-${sig} PROPERTIES TIMEOUT 180 RESOURCE_LOCK tmux)
 endforeach()
+# The terminal closed during a save (as by a closed ssh session).
+add_test(NAME robust/terminal-closed-during-save
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/robust/kill_during_save.py $<TARGET_FILE:zant> SIGHUP --hang-up)
+set_tests_properties(robust/terminal-closed-during-save PROPERTIES TIMEOUT 180 RESOURCE_LOCK tmux)
 
 # A real full file system (a small tmpfs mounted as root; skipped where none can be).
 add_test(NAME robust/full-disk

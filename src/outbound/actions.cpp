@@ -96,8 +96,7 @@ ActionResult locked(const std::string& prefix, int net, int node, const char* op
     busy.busy = true;
     return busy;
   }
-  if (error != 0) return {failure(operation, error)};
-  ActionResult result = work();
+  ActionResult result = error != 0 ? ActionResult(failure(operation, error)) : work();
   // A lock left behind keeps the mailer off the node: the command says so, after what
   // its own work said.
   const std::string name = lock.file_name();
@@ -142,21 +141,27 @@ int NodeLock::acquire(const std::string& prefix, int net, int node) {
   DiskInterface& disk = program_disk();
   const std::string path = prefix + name;
   int fd = -1;
-  if (int error = disk.create_exclusive(path, 0644, &fd); error != 0) return error == EEXIST ? EBUSY : error;
-  path_ = path;
-  slot_ = register_exit_unlink(path);
+  {
+    // No signal may end the program between the lock's making and its registration: the
+    // .bsy would stay behind and keep the mailer off the node.
+    const ExitSignalsHeld held;
+    if (int error = disk.create_exclusive(path, 0644, &fd); error != 0) return error == EEXIST ? EBUSY : error;
+    path_ = path;
+    slot_ = register_exit_unlink(path);
+  }
   const std::string pid = std::to_string(::getpid()) + "\n";
   const int error = write_all(disk, fd, pid);
   const int closed = disk.close(fd);
-  if (error != 0 || closed != 0) {
-    (void)release();  // the failure to lock is what the caller reports
-    return error != 0 ? error : closed;
-  }
-  return 0;
+  // A lock whose process id could not be written stays held: release() removes it, and
+  // says so when it cannot.
+  return error != 0 ? error : closed;
 }
 
 int NodeLock::release() {
   if (path_.empty()) return 0;
+  // Removed and forgotten in one step: a signal in between would remove the name again,
+  // which by then may be the mailer's own lock.
+  const ExitSignalsHeld held;
   const int error = program_disk().unlink(path_);
   unregister_exit_unlink(slot_);
   slot_ = -1;

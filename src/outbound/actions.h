@@ -106,7 +106,8 @@ class NodeLock {
   NodeLock(const NodeLock&) = delete;
   NodeLock& operator=(const NodeLock&) = delete;
   // 0 when locked; EBUSY when a .bsy of the node exists in any case; another errno when it
-  // cannot be made.
+  // cannot be made, or was made but its process id could not be written: such a lock is
+  // still held, for release() to remove.
   int acquire(const std::string& prefix, int net, int node);
   // Removes the lock: 0, or the errno of a removal that failed (the .bsy is then still
   // there, and the node stays busy for the mailer until someone removes it). Either way

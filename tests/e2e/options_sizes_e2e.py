@@ -22,7 +22,7 @@ import sys
 import termios
 import time
 
-from tmux_harness import REPORT, Failure, Tmux, expect, expect_restored, main
+from tmux_harness import REPORT, TIMEOUT, Failure, Tmux, expect, expect_restored, main
 
 CONFIG = (b"Sysop Jo Bloggs\r\nSystem The Lakeside BBS\r\nAddress 2:250/1\r\nHold /var/spool/out/\r\n"
           b"Gong\r\nBaud 19200\r\nPort 1\r\n")
@@ -57,13 +57,16 @@ def check_files(node, sysop, gong=True):
 def wait_input_read(t):
     """Waits until the program has read every byte typed so far (the terminal's input
     queue is empty), so a key typed now is known to have reached it before what comes next."""
-    with open(t.fmt("pane_tty"), "rb", buffering=0) as tty:
-        end = time.time() + 30
+    tty = os.open(t.fmt("pane_tty"), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    try:
+        end = time.time() + TIMEOUT
         while time.time() < end:
             pending = struct.unpack("i", fcntl.ioctl(tty, termios.FIONREAD, b"\0\0\0\0"))[0]
             if pending == 0:
                 return
             time.sleep(0.03)
+    finally:
+        os.close(tty)
     raise Failure("the program does not read the keys typed")
 
 
@@ -93,21 +96,17 @@ def expect_edit_window(t, cols, rows, text):
     row, col = top + SYSOP_ROW - first, left + SYSOP_COL
 
     def right(screen):
+        """The edit window with the text, and the rows around it that this size shows."""
         lines = screen.split("\n")
-        if len(lines) <= row + 1 or "zant needs" in screen:
+        if len(lines) < rows or "zant needs" in screen:
             return False
-        return ("[ Sysop ]" in lines[row - 1][left:left + 80]
-                and lines[row][col:col + len(text) + 2] == text + "  ")
+        if not ("[ Sysop ]" in lines[row - 1][left:left + 80] and lines[row][col:col + len(text) + 2] == text + "  "):
+            return False
+        if first == 1:  # the title line given up, the status line on the last row
+            return "ZANT Ver" not in screen and "F3 for modem AT command set" in lines[23]
+        return "ZANT Ver" in lines[top][left:left + 80] and "F3 for modem AT command set" in lines[top + 24]
 
-    lines = t.wait_for(right, "the edit window holding %r at %dx%d" % (text, cols, rows)).split("\n")
-    title = lines[top][left:left + 80]
-    if first == 1:
-        expect("ZANT Ver" not in "\n".join(lines), "at %dx%d the title line is shown" % (cols, rows))
-        expect("F3 for modem AT command set" in lines[23], "at %dx%d the last row is %r" % (cols, rows, lines[23]))
-    else:
-        expect("ZANT Ver" in title, "at %dx%d row %d is not the title line: %r" % (cols, rows, top, title))
-        status = lines[top + 24][left:left + 80]
-        expect("F3 for modem AT command set" in status, "at %dx%d the status line is %r" % (cols, rows, status))
+    t.wait_for(right, "the edit window holding %r, the title and status lines at %dx%d" % (text, cols, rows))
     t.wait_fmt("cursor_flag", "1")
     t.wait_fmt("cursor_y", str(row))
     t.wait_fmt("cursor_x", str(col + len(text)))
@@ -190,12 +189,14 @@ EDIT_AND_SAVE = [
 def settled(t):
     """The screen and cursor once two looks in a row see the same."""
     last = None
-    while True:
+    end = time.time() + TIMEOUT
+    while time.time() < end:
         now = (t.shown_lines(), t.fmt("cursor_flag"), t.fmt("cursor_y"), t.fmt("cursor_x"))
         if now == last:
             return now
         last = now
         time.sleep(0.05)
+    raise Failure("the screen does not settle:\n" + "\n".join(last[0]))
 
 
 def send(t, keys):

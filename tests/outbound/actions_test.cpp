@@ -171,6 +171,16 @@ TEST_F(OutboundActions, ALockThatCannotBeRemovedIsReported) {
     EXPECT_TRUE(outbound_poll(prefix_, node, 0).busy);
     disk.files.erase("out/00fa0001.bsy");
   }
+  // A lock whose process id could not be written, and which then cannot be removed either.
+  disk.files.clear();
+  disk.put_dir("out");
+  disk.fail("write", ENOSPC);
+  disk.fail("unlink", EACCES);
+  EXPECT_EQ(outbound_poll(prefix_, node, 0).message,
+            "Flow file failed: No space left on device; Lock 00fa0001.bsy not removed: Permission denied");
+  EXPECT_TRUE(disk.has("out/00fa0001.bsy"));
+  EXPECT_FALSE(disk.has("out/00fa0001.flo"));
+  disk.files.erase("out/00fa0001.bsy");
   EXPECT_EQ(lock_left_message("00FA0001.BSY", EROFS), "Lock 00FA0001.BSY not removed: Read-only file system");
 }
 

@@ -10,9 +10,10 @@ With SIGTERM or SIGHUP (a closed ssh session) the signal is sent just as a save 
 its temporary file, or a moment later, so that it comes during the save: zant ends by that
 signal, the configuration and its .bak are each one whole version, and nothing else is
 left in the directory. With --terminal zant runs in a real terminal (tmux): one save per
-run, and the terminal is given back as it was.
+run, and the terminal is given back as it was. With --hang-up (and SIGHUP) the terminal
+itself goes away during the save, as when an ssh session is closed, and zant ends.
 
-usage: kill_during_save.py ZANT [SIGKILL|SIGTERM|SIGHUP [--terminal]]"""
+usage: kill_during_save.py ZANT [SIGKILL|SIGTERM|SIGHUP [--terminal|--hang-up]]"""
 import ctypes
 import ctypes.util
 import os
@@ -156,8 +157,19 @@ def signal_during_saves(zant, sig):
         return 0
 
 
-def signal_during_terminal_save(zant, sig):
-    """SIGTERM or SIGHUP during a save of zant in a real terminal."""
+def gone(pid):
+    """True once the process has ended (a zombie nobody reaps counts as ended)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+def signal_during_terminal_save(zant, sig, hang_up=False):
+    """SIGTERM or SIGHUP during a save of zant in a real terminal. With hang_up the
+    terminal itself goes away (the tmux server is killed, as a closed ssh session closes
+    the terminal), and the kernel sends the SIGHUP."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
     from tmux_harness import REPORT, Failure, Tmux, expect_restored, shell_child_pid
 
@@ -194,20 +206,35 @@ def signal_during_terminal_save(zant, sig):
                 time.sleep(rng.choice([0.0, rng.uniform(0.0, 0.003)]))
                 if any(name not in FILES for name in os.listdir(work)):
                     during += 1  # the save's files are still there: it is not over
-                os.kill(pid, sig)
+                if hang_up:
+                    t.tmux("kill-server", check=False)
+                else:
+                    os.kill(pid, sig)
                 typing.wait(timeout=30)
             finally:
                 creations.close()
-            try:
-                expect_restored(t, 128 + sig)
-            except Failure as e:
-                problems.append(f"round {round_}: {e}")
+            if hang_up:
+                end = time.time() + 30
+                while not gone(pid) and time.time() < end:
+                    time.sleep(0.03)
+                if not gone(pid):
+                    problems.append(f"round {round_}: zant goes on without its terminal")
+                    os.kill(pid, signal.SIGKILL)
+            else:
+                try:
+                    expect_restored(t, 128 + sig)
+                except Failure as e:
+                    problems.append(f"round {round_}: {e}")
             check_directory(work, original, saved, round_, problems, strict=True)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1
-    print(f"{signal.Signals(sig).name} in a terminal, {during} of {TERMINAL_ROUNDS} during the save: "
-          "one whole version, nothing left, the terminal given back")
+    if hang_up:
+        print(f"the terminal closed, {during} of {TERMINAL_ROUNDS} during the save: one whole version, "
+              "nothing left, zant ended")
+    else:
+        print(f"{signal.Signals(sig).name} in a terminal, {during} of {TERMINAL_ROUNDS} during the save: "
+              "one whole version, nothing left, the terminal given back")
     return 0
 
 
@@ -240,8 +267,8 @@ def kill_during_saves(zant):
 def main():
     zant = os.path.abspath(sys.argv[1])
     sig = getattr(signal, sys.argv[2]) if len(sys.argv) > 2 else signal.SIGKILL
-    if "--terminal" in sys.argv[3:]:
-        return signal_during_terminal_save(zant, sig)
+    if "--terminal" in sys.argv[3:] or "--hang-up" in sys.argv[3:]:
+        return signal_during_terminal_save(zant, sig, hang_up="--hang-up" in sys.argv[3:])
     if sig != signal.SIGKILL:
         return signal_during_saves(zant, sig)
     return kill_during_saves(zant)

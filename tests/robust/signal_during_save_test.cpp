@@ -2,7 +2,8 @@
 // signal, and the directory holds the configuration either as it was or as saved, whole,
 // its .bak whole, and nothing else: no temporary file, no staged backup. Both ways of
 // saving are taken: the temporary file renamed over the old one, and the rewrite in place
-// where the directory takes no new file.
+// where the directory takes no new file. The same signals at any step of an outbound
+// command leave no .bsy lock behind.
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 
 #include "base/exit.h"
 #include "base/save_file.h"
+#include "outbound/actions.h"
 
 namespace zant::test {
 namespace {
@@ -48,6 +50,9 @@ class SignalDisk : public RealDiskInterface {
   }
   int open_update(const std::string& path, int* fd) override {
     return step("open_update", [&] { return RealDiskInterface::open_update(path, fd); });
+  }
+  int open_append(const std::string& path, bool create, int* fd) override {
+    return step("open_append", [&] { return RealDiskInterface::open_append(path, create, fd); });
   }
   int create_exclusive(const std::string& path, mode_t mode, int* fd) override {
     return step("create_exclusive", [&] { return RealDiskInterface::create_exclusive(path, mode, fd); });
@@ -204,6 +209,56 @@ TEST_F(SignalDuringSave, LeavesOneWholeVersionAndNoTemporaryFile) {
           EXPECT_TRUE(backup == OLDER || backup == OLD) << "binkley.cfg.bak holds: " << backup;
           EXPECT_EQ(names_in(dir_), only_the_files);
         }
+      }
+    }
+  }
+}
+
+TEST_F(SignalDuringSave, AnOutboundCommandLeavesNoLock) {
+  const std::string prefix = dir_ + "/";
+  const std::string flow = prefix + "00fa0001.hlo";
+  const std::string line = "^" + cfg_ + "\r\n";
+  FidoAddress to;
+  to.net = 250;
+  to.node = 1;
+  const auto send = [&](SignalDisk& disk) {
+    set_program_disk(&disk);
+    const bool done = outbound_send(prefix, to, 3, cfg_, true).done();
+    set_program_disk(nullptr);
+    return done;
+  };
+  fresh();
+  SignalDisk plain;
+  ASSERT_TRUE(send(plain));
+  ASSERT_EQ(read_whole(flow), line);
+  for (int sig : {SIGTERM, SIGHUP}) {
+    for (std::size_t at = 0; at < plain.calls.size(); ++at) {
+      for (bool after : {false, true}) {
+        SCOPED_TRACE(std::string(strsignal(sig)) + (after ? " after " : " before ") + "call " + std::to_string(at) +
+                     " (" + plain.calls[at] + ")");
+        fresh();
+        SignalDisk disk;
+        disk.signal = sig;
+        disk.raise_at = static_cast<int>(at);
+        disk.after = after;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+          install_exit_signal_handlers();
+          ::_exit(send(disk) ? 0 : 100);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "wait status " << status;
+        std::set<std::string> names = names_in(dir_);
+        names.erase("binkley.cfg");
+        names.erase("binkley.cfg.bak");
+        names.erase("00fa0001.hlo");
+        std::string left;
+        for (const std::string& name : names) left += " " + name;
+        EXPECT_EQ(left, "") << "left behind";
+        const std::string flow_now = read_whole(flow);
+        EXPECT_TRUE(flow_now.empty() || flow_now == line) << "the flow file holds: " << flow_now;
       }
     }
   }
