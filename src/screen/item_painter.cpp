@@ -33,12 +33,20 @@ Menu* paint_menu_item(Menu* menu, MenuItem* item, int highlight) {
     for (int i = 0; i < width; ++i) win_set_cell(win, row, col + i, image[i]);
     return menu;
   }
+  // A line in one colour has its characters in the window: its colour is all it gets back.
+  const int line_attr = menu_item_line_attr(item);
+  if (highlight == 0 && line_attr >= 0) {
+    win_attr_fill(win, row, col, row, col + width - 1, line_attr & 0x0F, line_attr >> 4, 0);
+    return menu;
+  }
   const Attr colour = highlight != 0 ? menu_highlight_attr(menu) : menu_item_attr(item);
   const int fg = keep_item_foreground != 0 ? -1 : (colour & 0x0F);
   const int bg = keep_item_background != 0 ? -1 : (colour >> 4);
   win_attr_fill(win, row, col, row, col + width - 1, fg, bg, 0);
   if (highlight != 0) {
-    const Attr item_colour = image != nullptr ? image[0].attr : menu_item_attr(item);
+    Attr item_colour = menu_item_attr(item);
+    if (image != nullptr) item_colour = image[0].attr;
+    if (line_attr >= 0) item_colour = static_cast<Attr>(line_attr);
     screen_hint_pen(item_colour, compose_attr(fg, bg, item_colour));
   }
   return menu;

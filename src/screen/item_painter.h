@@ -28,7 +28,8 @@ class ScopedKeepItemForeground {
 };
 
 // highlight 1: the item's cells take the menu's highlight colour; highlight 0: an item with
-// an image gets its image back, any other item its own colour. Returns menu, or null with
+// an image gets its image back, a line (menu_item_set_line) its one colour, any other item
+// its own colour. Returns menu, or null with
 // kit_error 100 (not a menu), 14 (item null) or 105 (item not of this menu).
 Menu* paint_menu_item(Menu* menu, MenuItem* item, int highlight);
 

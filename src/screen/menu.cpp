@@ -25,6 +25,9 @@ struct MenuItem {
   int width = 0;
   Attr attr = 0x07;
   bool has_image = false;
+  // A line in one colour (menu_item_set_line): its characters are only in the window.
+  bool is_line = false;
+  Attr line_attr = 0x07;
   bool in_use = false;            // false: a free slot (never made, or its item deleted)
   MenuItem* next_free = nullptr;  // the free slots of a menu, linked through the slots
   std::vector<Cell> image;
@@ -519,7 +522,7 @@ Label label_of(const char* label, bool pairs) {
 // Adds the item at (row, col) or gives the one there a new text or image.
 MenuData* set_item(MenuData* menu, int row, int col, const Label& label) {
   if (row < 0 || col < 0 || col >= menu->cols || row == INT_MAX) return fail(KE_RANGE);
-  const bool image = label.kind != Label::Kind::Text;
+  const bool image = label.kind == Label::Kind::Pairs;
   const int width = static_cast<int>(std::min<std::size_t>(label.cells, static_cast<std::size_t>(menu->cols - col)));
   // Rows below the last item (a list being filled) need no search.
   const bool past_end = menu->order.empty() || before(menu->order.back(), row, col);
@@ -540,29 +543,27 @@ MenuData* set_item(MenuData* menu, int row, int col, const Label& label) {
   item->width = width;
   item->attr = win_attr(menu->win);
   item->has_image = image;
+  item->is_line = label.kind == Label::Kind::Line;
+  item->line_attr = label.attr;
+  if (!image) std::vector<Cell>().swap(item->image);
   static_assert(sizeof(Cell) == 2, "cells are character/attribute pairs");
   const auto cells = static_cast<std::size_t>(width);
-  switch (label.kind) {
-    case Label::Kind::Pairs:
-      // An odd end's character keeps the 0 attribute byte that ended the label.
-      std::memcpy(static_cast<void*>(item->image.data()), label.data, 2 * cells);
-      break;
-    case Label::Kind::Line:
-      for (std::size_t i = 0; i < cells; ++i) {
-        // A 0 byte, which ends the other labels, is a blank here.
-        const char c = label.data[i];
-        item->image[i] = Cell{static_cast<std::uint8_t>(c == '\0' ? ' ' : c), label.attr};
-      }
-      break;
-    case Label::Kind::Text:
-      std::vector<Cell>().swap(item->image);
-      if (width > 0) {
-        win_put_cells(menu->win, row, col, row, col + width - 1, label.data, menu->window_attr & 0x0F,
-                      menu->window_attr >> 4, 0);
-      }
-      break;
+  if (label.kind == Label::Kind::Pairs) {
+    // An odd end's character keeps the 0 attribute byte that ended the label.
+    std::memcpy(static_cast<void*>(item->image.data()), label.data, 2 * cells);
+    if (width > 0) win_put_cells(menu->win, row, col, row, col + width - 1, item->image.data(), -1, -1, 4);
+  } else if (width > 0) {
+    const Attr colour = label.kind == Label::Kind::Line ? label.attr : menu->window_attr;
+    const char* text = label.data;
+    std::string blanked;
+    if (label.kind == Label::Kind::Line && std::memchr(text, '\0', cells) != nullptr) {
+      // A 0 byte, which ends the other labels, is a blank in a line.
+      blanked.assign(text, cells);
+      std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+      text = blanked.c_str();
+    }
+    win_put_cells(menu->win, row, col, row, col + width - 1, text, colour & 0x0F, colour >> 4, 0);
   }
-  if (image && width > 0) win_put_cells(menu->win, row, col, row, col + width - 1, item->image.data(), -1, -1, 4);
   if (menu->current == item) paint(menu, item, 1);
   return menu;
 }
@@ -864,5 +865,6 @@ Attr menu_item_attr(const MenuItem* item) { return item->attr; }
 const Cell* menu_item_image(const MenuItem* item) {
   return item->has_image ? item->image.data() : nullptr;
 }
+int menu_item_line_attr(const MenuItem* item) { return item->is_line ? item->line_attr : -1; }
 
 }  // namespace zant

@@ -65,8 +65,10 @@ Menu* menu_add_item(Menu* menu, int row, int col, int options, const char* label
                     int action);
 // Adds or replaces the item at (row, col); a null or empty label deletes it with its item keys.
 Menu* menu_item_set(Menu* menu, int row, int col, int options, const char* label);
-// The same for an image of text in the one colour attr, as MI_CELLS would give it from the
+// The same for a line of text in the one colour attr, shown as MI_CELLS would show the
 // text's characters each followed by attr (a 0 character shows as a blank); empty deletes.
+// A line keeps no image of its own: its characters are those in the menu's window, and the
+// painter gives the line its colour back (a list of a hundred thousand lines keeps one copy).
 Menu* menu_item_set_line(Menu* menu, int row, int col, std::string_view text, int attr);
 // mode 0 binds the key (an existing binding of it keeps its kind and takes the flags of
 // action), mode 2 removes every binding of the key. row and col matter only for kind 9.
@@ -104,5 +106,7 @@ int menu_item_width(const MenuItem* item);
 Attr menu_item_attr(const MenuItem* item);
 // The item's character/attribute image, or null for a plain text item; width cells long.
 const Cell* menu_item_image(const MenuItem* item);
+// The colour of an item set with menu_item_set_line, or -1 for any other item.
+int menu_item_line_attr(const MenuItem* item);
 
 }  // namespace zant

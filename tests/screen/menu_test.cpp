@@ -329,29 +329,43 @@ TEST_F(MenuTest, ItemsAddedAfterADeleteKeepTheReadingOrder) {
   EXPECT_EQ(read(m, "<s-tab><ret>", MR_START_AT, 0, 0).row, 4);  // back from the first: Echo
 }
 
-// A line in one colour is the image MI_CELLS makes of its characters with that colour: the
-// same cells on the screen, the same image for the painter; an empty line deletes the item.
-TEST_F(MenuTest, LineInOneColourIsTheImageOfItsPairs) {
+// A line in one colour shows as MI_CELLS shows its characters with that colour, under the
+// bar and after it (keeping the foreground or not); an empty line deletes the item.
+TEST_F(MenuTest, LineInOneColourShowsAsTheImageOfItsPairs) {
+  const std::string text = std::string("Line \xB3 one\0x", 12);
+  std::string cells;
+  for (char c : text) cells += {c == '\0' ? ' ' : c, '\x0C'};
   Menu* pairs = make(3, 20);
   Menu* line = make(3, 20);
-  const std::string text = "Line \xB3 one";
-  std::string cells;
-  for (char c : text) cells += {c, '\x0C'};
   ASSERT_EQ(menu_item_set(pairs, 1, 2, MI_CELLS, cells.c_str()), pairs);
   ASSERT_EQ(menu_item_set_line(line, 1, 2, text, 0x0C), line);
-  const MenuItem* a = menu_item_at(pairs, 1, 2);
-  const MenuItem* b = menu_item_at(line, 1, 2);
-  ASSERT_NE(b, nullptr);
-  ASSERT_EQ(menu_item_width(b), menu_item_width(a));
-  for (int i = 0; i < menu_item_width(a); ++i) EXPECT_EQ(menu_item_image(b)[i], menu_item_image(a)[i]) << i;
-  show(line, 5, 0, 3, 20);
-  EXPECT_EQ(row_text(physical_screen(), 6, 2, 10), "Line \xB3 one");
-  EXPECT_EQ(row_attrs(physical_screen(), 6, 2, 1), "0C");
+  show(pairs, 5, 0, 3, 20);
+  show(line, 10, 0, 3, 20);
+  const auto same = [](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(row_text(physical_screen(), 11, 0, 20), row_text(physical_screen(), 6, 0, 20));
+    EXPECT_EQ(row_attrs(physical_screen(), 11, 0, 20), row_attrs(physical_screen(), 6, 0, 20));
+  };
+  same("set");
+  EXPECT_EQ(row_text(physical_screen(), 11, 2, 12), std::string("Line \xB3 one x"));
+  EXPECT_EQ(row_attrs(physical_screen(), 11, 2, 1), "0C");
+  for (int keep : {0, 1}) {
+    keep_item_foreground = static_cast<std::uint16_t>(keep);
+    for (int highlight : {1, 0}) {
+      ASSERT_EQ(paint_menu_item(pairs, menu_item_at(pairs, 1, 2), highlight), pairs);
+      ASSERT_EQ(paint_menu_item(line, menu_item_at(line, 1, 2), highlight), line);
+      same(highlight != 0 ? "under the bar" : "bar taken off");
+    }
+  }
+  keep_item_foreground = 0;
+  EXPECT_EQ(menu_item_image(menu_item_at(line, 1, 2)), nullptr);
+  EXPECT_EQ(menu_item_line_attr(menu_item_at(line, 1, 2)), 0x0C);
+  EXPECT_EQ(menu_item_line_attr(menu_item_at(pairs, 1, 2)), -1);
   ASSERT_EQ(menu_item_set_line(line, 1, 2, "Longer than the menu is wide", 0x0A), line);
   EXPECT_EQ(menu_item_width(menu_item_at(line, 1, 2)), 18);
   ASSERT_EQ(menu_item_set_line(line, 1, 2, "", 0x0A), line);
   EXPECT_EQ(menu_item_count(line), 0);
-  EXPECT_EQ(row_text(physical_screen(), 6, 2, 10), "          ");
+  EXPECT_EQ(row_text(physical_screen(), 11, 2, 18), std::string(18, ' '));
 }
 
 TEST_F(MenuTest, KeyBoundToAnItemGoesAwayWithTheItem) {
