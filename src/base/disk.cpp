@@ -233,12 +233,14 @@ int RealDiskInterface::list_directory(const std::string& directory,
       ::closedir(dir);
       return error;
     }
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     DiskDirEntry item;
     item.name = name;
+    // By the name within the directory, not a whole path: no lookup of the path's folders
+    // for each of the thousands of files an outbound may hold.
     struct ::stat st{};
-    if (::fstatat(dir_fd, entry->d_name, &st, 0) == 0) {
+    if (::fstatat(dir_fd, name, &st, 0) == 0) {
       item.is_regular = S_ISREG(st.st_mode);
       item.is_directory = S_ISDIR(st.st_mode);
       item.size = static_cast<std::uint64_t>(st.st_size);

@@ -184,6 +184,19 @@ void install_exit_signal_handlers() {
   });
 }
 
+ExitSignalsHeld::ExitSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for_each_exit_signal([&](int sig) {
+    if (!is_fault_signal(sig)) sigaddset(&held, sig);
+  });
+  // SIGPIPE and SIGXFSZ, which the step's own writes may cause, are held too: such a
+  // write then fails with its error, and the signal ends the program after the step.
+  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+ExitSignalsHeld::~ExitSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 void remove_exit_signal_handlers() {
   for_each_exit_signal([](int sig) {
     if (!g_installed[sig]) return;

@@ -8,6 +8,8 @@
 // - the terminal release function and the registered paths are also handled from the
 //   signal handlers, so they are kept in forms a handler may touch: a plain function
 //   pointer and a table of path copies made beforehand.
+#include <signal.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,22 @@ void set_terminal_release(ReleaseFunction release);
 void install_exit_signal_handlers();
 // Puts the previous actions back.
 void remove_exit_signal_handlers();
+
+// Holds off, while it lives, the signals that end the program from outside (SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT, the user and timer signals, ...) for a step that must not be
+// cut in the middle: a file rewritten in place, a temporary file made and registered. One
+// that comes meanwhile ends the program as soon as the step is over. The signals the
+// program causes itself by a fault are never held. Nests.
+class ExitSignalsHeld {
+ public:
+  ExitSignalsHeld();
+  ~ExitSignalsHeld();
+  ExitSignalsHeld(const ExitSignalsHeld&) = delete;
+  ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // What a handler does before it ends the process, for tests: the terminal release and
 // the removal of the registered paths. Async-signal-safe.

@@ -169,9 +169,12 @@ void refresh_backup(DiskInterface& disk, const std::string& backup, const std::s
   if (!ok && created) (void)disk.unlink(backup);
 }
 
-// For a directory that takes no new file: the file is rewritten where it is.
+// For a directory that takes no new file: the file is rewritten where it is. Cut off half
+// way (SIGTERM, a hang-up) the file and its .bak could hold a mix of two versions: the
+// signals wait until the rewrite is over.
 int rewrite_in_place(DiskInterface& disk, const std::string& target, const std::string& bytes,
                      const DiskFileStatus& old) {
+  const ExitSignalsHeld held;
   int fd = -1;
   if (const int rc = disk.open_update(target, &fd); rc != 0) return rc;
   std::string current;
@@ -204,15 +207,25 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
   // The temporary name is the file's own with a dot before and a random part after; a
   // very long name is cut so that the temporary one still fits the directory.
   const std::string prefix = "." + base_of(target).substr(0, MAX_TEMP_BASE) + ".";
-  int rc = disk.create_temp(directory, prefix, &temp, &fd);
+  // A fatal end while the temporary files exist, a signal included, must not leave them
+  // behind; no signal may end the program between the file's making and its registration.
+  // (A full table only means they might stay; the save goes on.)
+  int temp_slot = -1;
+  int staged_slot = -1;
+  std::string staged;
+  int rc = 0;
+  {
+    const ExitSignalsHeld held;
+    rc = disk.create_temp(directory, prefix, &temp, &fd);
+    if (rc == 0) {
+      staged = temp + ".bak";
+      temp_slot = register_exit_unlink(temp);
+      staged_slot = register_exit_unlink(staged);
+    }
+  }
   if ((rc == EACCES || rc == EPERM) && old.exists) return rewrite_in_place(disk, target, bytes, old);
   if (rc != 0) return rc;
 
-  // A fatal end while the temporary files exist, a signal included, must not leave them
-  // behind. (A full table only means they might stay; the save goes on.)
-  const std::string staged = temp + ".bak";
-  const int temp_slot = register_exit_unlink(temp);
-  const int staged_slot = register_exit_unlink(staged);
   rc = write_all(disk, fd, bytes);
   // Left with the temporary file's private rights the mailer might not read it: that is
   // no successful save either.

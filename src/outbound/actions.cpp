@@ -96,14 +96,25 @@ ActionResult locked(const std::string& prefix, int net, int node, const char* op
     busy.busy = true;
     return busy;
   }
-  if (error != 0) return {failure(operation, error)};
-  return work();
+  ActionResult result = error != 0 ? ActionResult(failure(operation, error)) : work();
+  // A lock left behind keeps the mailer off the node: the command says so, after what
+  // its own work said.
+  const std::string name = lock.file_name();
+  if (const int unlocked = lock.release(); unlocked != 0) {
+    const std::string stays = lock_left_message(name, unlocked);
+    result.message = result.done() ? stays : result.message + "; " + stays;
+  }
+  return result;
 }
 
 }  // namespace
 
 std::string busy_message(int net, int node) {
   return "Node " + std::to_string(net) + "/" + std::to_string(node) + " is busy (a .bsy file exists); nothing was changed.";
+}
+
+std::string lock_left_message(const std::string& lock_file, int error) {
+  return outbound_error_text("Lock " + lock_file + " not removed: ", error);
 }
 
 std::optional<FidoAddress> check_destination(std::string_view answer, const OwnAddress& own) {
@@ -124,31 +135,43 @@ std::string node_base_name(int net, int node) {
 }
 
 int NodeLock::acquire(const std::string& prefix, int net, int node) {
-  release();
+  (void)release();  // a lock held before is given up; its caller has done its work
   const std::string name = node_base_name(net, node) + ".bsy";
   if (!name_in_any_case(prefix, name).empty()) return EBUSY;
   DiskInterface& disk = program_disk();
   const std::string path = prefix + name;
   int fd = -1;
-  if (int error = disk.create_exclusive(path, 0644, &fd); error != 0) return error == EEXIST ? EBUSY : error;
-  path_ = path;
-  slot_ = register_exit_unlink(path);
+  {
+    // No signal may end the program between the lock's making and its registration: the
+    // .bsy would stay behind and keep the mailer off the node.
+    const ExitSignalsHeld held;
+    if (int error = disk.create_exclusive(path, 0644, &fd); error != 0) return error == EEXIST ? EBUSY : error;
+    path_ = path;
+    slot_ = register_exit_unlink(path);
+  }
   const std::string pid = std::to_string(::getpid()) + "\n";
   const int error = write_all(disk, fd, pid);
   const int closed = disk.close(fd);
-  if (error != 0 || closed != 0) {
-    release();
-    return error != 0 ? error : closed;
-  }
-  return 0;
+  // A lock whose process id could not be written stays held: release() removes it, and
+  // says so when it cannot.
+  return error != 0 ? error : closed;
 }
 
-void NodeLock::release() {
-  if (path_.empty()) return;
-  (void)program_disk().unlink(path_);
+int NodeLock::release() {
+  if (path_.empty()) return 0;
+  // Removed and forgotten in one step: a signal in between would remove the name again,
+  // which by then may be the mailer's own lock.
+  const ExitSignalsHeld held;
+  const int error = program_disk().unlink(path_);
   unregister_exit_unlink(slot_);
   slot_ = -1;
   path_.clear();
+  return error;
+}
+
+std::string NodeLock::file_name() const {
+  const std::size_t slash = path_.rfind('/');
+  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
 int append_line(const std::string& path, const std::string& line) {

@@ -47,6 +47,9 @@ inline constexpr const char* OP_RENAME = "rename failed";
 
 // "Node 250/1 is busy (a .bsy file exists); nothing was changed."
 std::string busy_message(int net, int node);
+// "Lock 00fa0001.bsy not removed: Permission denied": the node's lock stayed after a
+// command (what the command itself did is said before it).
+std::string lock_left_message(const std::string& lock_file, int error);
 
 // A destination as typed: [zone:]net/node[.point][@domain]; a zone must be the own
 // address's, a point must be 0. nullopt for anything else.
@@ -99,13 +102,20 @@ int append_line(const std::string& path, const std::string& line);
 class NodeLock {
  public:
   NodeLock() = default;
-  ~NodeLock() { release(); }
+  ~NodeLock() { (void)release(); }
   NodeLock(const NodeLock&) = delete;
   NodeLock& operator=(const NodeLock&) = delete;
   // 0 when locked; EBUSY when a .bsy of the node exists in any case; another errno when it
-  // cannot be made.
+  // cannot be made, or was made but its process id could not be written: such a lock is
+  // still held, for release() to remove.
   int acquire(const std::string& prefix, int net, int node);
-  void release();
+  // Removes the lock: 0, or the errno of a removal that failed (the .bsy is then still
+  // there, and the node stays busy for the mailer until someone removes it). Either way
+  // the lock is no longer this one's, so a later exit never removes a .bsy of that name
+  // that the mailer may have made meanwhile.
+  [[nodiscard]] int release();
+  // The lock's file name without the directory (empty when nothing is held).
+  std::string file_name() const;
 
  private:
   std::string path_;

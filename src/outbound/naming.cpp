@@ -1,4 +1,7 @@
 // Outbound names: addresses, types, flavours and the list line of each record.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <ctime>
 
 #include "base/text.h"
@@ -41,11 +44,34 @@ std::optional<int> parse_16bit(std::string_view text) {
 }
 
 
-// Position 10, 11 or 12 of an 8.3 name: the first, second or third extension character
-// (upper case; a blank when the name has no three-character extension).
-char ext_char(const OutboundEntry& entry, int index) {
+// The three extension characters of an 8.3 name, positions 10 to 12 (upper case; blanks
+// when the name has no three-character extension).
+struct ExtChars {
+  char c[3];
+};
+
+ExtChars ext_chars(const OutboundEntry& entry) {
   const std::string_view ext = outbound_extension(entry.shown_name);
-  return ext.size() == 3 ? ext[static_cast<std::size_t>(index)] : ' ';
+  if (ext.size() != 3) return {{' ', ' ', ' '}};
+  return {{ext[0], ext[1], ext[2]}};
+}
+
+const char* type_of(const ExtChars& ext) {
+  if (is_digit(ext.c[2])) return "ArcMail";
+  if (ext.c[1] == '$') return "Dial";
+  if (ext.c[1] == 'L') return "Attach";
+  return "Packet";
+}
+
+const char* flavour_of(const ExtChars& ext, std::uint64_t file_size) {
+  if (is_digit(ext.c[2])) return file_size != 0 ? "-------" : "NULL";
+  switch (ext.c[0]) {
+    case '$': return "-------";
+    case 'C': return "Crash";
+    case 'D': return "Direct";
+    case 'H': return "Hold";
+    default: return "Normal";
+  }
 }
 
 }  // namespace
@@ -128,98 +154,117 @@ std::string to_upper_ascii(std::string_view text) {
 }
 
 int outbound_pattern_of(std::string_view name) {
-  const std::string ext = to_upper_ascii(outbound_extension(name));
+  const std::string_view ext = outbound_extension(name);
   if (ext.empty()) return -1;
+  const char upper[3] = {ascii_upper(ext[0]), ascii_upper(ext[1]), ascii_upper(ext[2])};
   for (int i = 0; i < OUTBOUND_PATTERN_COUNT; ++i) {
-    if (outbound_pattern_matches(OUTBOUND_PATTERNS[i], ext)) return i;
+    if (outbound_pattern_matches(OUTBOUND_PATTERNS[i], std::string_view(upper, 3))) return i;
   }
   return -1;
 }
+
+namespace {
+
+// A name half of a bundle: own minus the half read as a signed 16-bit value, in 16 bits.
+int arcmail_half(std::string_view four, int own_number) {
+  const auto difference = static_cast<std::int16_t>(static_cast<std::uint16_t>(leading_hex(four.substr(0, 4))));
+  const auto own = static_cast<std::int16_t>(static_cast<std::uint16_t>(own_number));
+  return static_cast<std::int16_t>(own - difference);
+}
+
+}  // namespace
 
 std::string hex_part_to_decimal(std::string_view four) {
   return std::to_string(leading_hex(four.substr(0, 4)));
 }
 
 std::string arcmail_part_to_decimal(std::string_view four, int own_number) {
-  const auto difference = static_cast<std::int16_t>(static_cast<std::uint16_t>(leading_hex(four.substr(0, 4))));
-  const auto own = static_cast<std::int16_t>(static_cast<std::uint16_t>(own_number));
-  return std::to_string(static_cast<std::int16_t>(own - difference));
+  return std::to_string(arcmail_half(four, own_number));
 }
 
 void derive_address(OutboundEntry* entry, const OwnAddress& own) {
   const std::string_view base = outbound_base_name(entry->shown_name);
-  std::string net = "0";
-  std::string node = "0";
+  int net = 0;
+  int node = 0;
   if (base.size() == 8) {
-    const char first = ext_char(*entry, 0);
-    const char third = ext_char(*entry, 2);
-    if (is_digit(third) && first != '$') {
-      net = arcmail_part_to_decimal(base.substr(0, 4), own.address.net);
-      node = arcmail_part_to_decimal(base.substr(4, 4), own.address.node);
+    const ExtChars ext = ext_chars(*entry);
+    if (is_digit(ext.c[2]) && ext.c[0] != '$') {
+      net = arcmail_half(base.substr(0, 4), own.address.net);
+      node = arcmail_half(base.substr(4, 4), own.address.node);
     } else {
-      net = hex_part_to_decimal(base.substr(0, 4));
-      node = hex_part_to_decimal(base.substr(4, 4));
+      net = static_cast<int>(leading_hex(base.substr(0, 4)));
+      node = static_cast<int>(leading_hex(base.substr(4, 4)));
     }
   }
-  entry->net = std::stoi(net);
-  entry->node = std::stoi(node);
-  entry->address_text = net + "/" + node;
+  entry->net = net;
+  entry->node = node;
+  char net_text[12];
+  char node_text[12];
+  const char* net_end = std::to_chars(std::begin(net_text), std::end(net_text), net).ptr;
+  const char* node_end = std::to_chars(std::begin(node_text), std::end(node_text), node).ptr;
+  entry->address_text.assign(net_text, static_cast<std::size_t>(net_end - net_text));
+  entry->address_text += '/';
+  entry->address_text.append(node_text, static_cast<std::size_t>(node_end - node_text));
 }
 
-const char* type_text(const OutboundEntry& entry) {
-  if (is_digit(ext_char(entry, 2))) return "ArcMail";
-  if (ext_char(entry, 1) == '$') return "Dial";
-  if (ext_char(entry, 1) == 'L') return "Attach";
-  return "Packet";
-}
+const char* type_text(const OutboundEntry& entry) { return type_of(ext_chars(entry)); }
 
-const char* flavour_text(const OutboundEntry& entry) {
-  if (is_digit(ext_char(entry, 2))) return entry.file_size != 0 ? "-------" : "NULL";
-  switch (ext_char(entry, 0)) {
-    case '$': return "-------";
-    case 'C': return "Crash";
-    case 'D': return "Direct";
-    case 'H': return "Hold";
-    default: return "Normal";
-  }
-}
+const char* flavour_text(const OutboundEntry& entry) { return flavour_of(ext_chars(entry), entry.file_size); }
 
 namespace {
 
 // At least two digits, as "%2.2d" writes them (every value here is 0..207).
-void append_2d(std::string& out, int value) {
-  if (value >= 100) out += static_cast<char>('0' + value / 100);
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
+char* put_2d(char* out, int value) {
+  if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
+  *out++ = static_cast<char>('0' + value / 10 % 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  return out;
 }
 
-void append_padded(std::string& out, std::string_view field, std::size_t width, bool right) {
+// "mm/dd/yy" (a year from 2000 on has three digits, as the DOS program printed it).
+char* put_file_date(char* out, std::uint16_t file_date) {
+  out = put_2d(out, (file_date >> 5) & 0x0F);
+  *out++ = '/';
+  out = put_2d(out, file_date & 0x1F);
+  *out++ = '/';
+  return put_2d(out, (file_date >> 9) + 80);
+}
+
+// "hh:mm am" on a twelve-hour clock that starts at 00.
+char* put_file_time(char* out, std::uint16_t file_time) {
+  const int hour = file_time >> 11;
+  out = put_2d(out, hour % 12);
+  *out++ = ':';
+  out = put_2d(out, (file_time >> 5) & 0x3F);
+  std::memcpy(out, hour < 12 ? " am" : " pm", 3);
+  return out + 3;
+}
+
+// A field and the blanks that fill it to width, on the left or the right of it.
+char* put_padded(char* out, std::string_view field, std::size_t width, bool right) {
   const std::size_t pad = field.size() < width ? width - field.size() : 0;
-  if (right) out.append(pad, ' ');
-  out += field;
-  if (!right) out.append(pad, ' ');
+  if (right) out = static_cast<char*>(std::memset(out, ' ', pad)) + pad;
+  if (!field.empty()) std::memcpy(out, field.data(), field.size());
+  out += field.size();
+  if (!right) out = static_cast<char*>(std::memset(out, ' ', pad)) + pad;
+  return out;
+}
+
+char* put_text(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
 
 std::string format_file_date(std::uint16_t file_date) {
-  std::string text;
-  append_2d(text, (file_date >> 5) & 0x0F);
-  text += '/';
-  append_2d(text, file_date & 0x1F);
-  text += '/';
-  append_2d(text, (file_date >> 9) + 80);
-  return text;
+  char text[16];
+  return std::string(text, put_file_date(text, file_date));
 }
 
 std::string format_file_time(std::uint16_t file_time) {
-  const int hour = file_time >> 11;
-  std::string text;
-  append_2d(text, hour % 12);
-  text += ':';
-  append_2d(text, (file_time >> 5) & 0x3F);
-  text += hour < 12 ? " am" : " pm";
-  return text;
+  char text[16];
+  return std::string(text, put_file_time(text, file_time));
 }
 
 void pack_dos_date_time(int year, int month, int day, int hour, int minute, int second,
@@ -245,30 +290,49 @@ void pack_dos_date_time(std::int64_t mtime, std::uint16_t* file_date, std::uint1
 }
 
 std::string format_outbound_line(const OutboundEntry& entry) {
-  // "  %-9s  %-7s  %-7s   %-8s   %-8s    %7s   %-12s " of address, type, flavour, date,
-  // time, size and name, built directly: a hub's list has a hundred thousand lines.
   std::string line;
-  line.reserve(80);
-  line += "  ";
-  append_padded(line, entry.address_text, 9, false);
-  line += "  ";
-  append_padded(line, type_text(entry), 7, false);
-  line += "  ";
-  append_padded(line, flavour_text(entry), 7, false);
-  line += "   ";
-  append_padded(line, format_file_date(entry.file_date), 8, false);
-  line += "   ";
-  append_padded(line, format_file_time(entry.file_time), 8, false);
-  line += "    ";
-  append_padded(line, std::to_string(entry.file_size), 7, true);
-  line += "   ";
-  append_padded(line, entry.shown_name, 12, false);
-  line += ' ';
+  format_outbound_line(entry, &line);
   return line;
 }
 
+void format_outbound_line(const OutboundEntry& entry, std::string* out) {
+  // "  %-9s  %-7s  %-7s   %-8s   %-8s    %7s   %-12s " of address, type, flavour, date,
+  // time, size and name, written in place: a hub's list has a hundred thousand lines.
+  const ExtChars ext = ext_chars(entry);
+  const std::string_view type = type_of(ext);
+  const std::string_view flavour = flavour_of(ext, entry.file_size);
+  char date[16];
+  const std::string_view date_text(date, static_cast<std::size_t>(put_file_date(date, entry.file_date) - date));
+  char time[16];
+  const std::string_view time_text(time, static_cast<std::size_t>(put_file_time(time, entry.file_time) - time));
+  char size[24];
+  const std::string_view size_text(size, static_cast<std::size_t>(std::to_chars(std::begin(size), std::end(size), entry.file_size).ptr - size));
+  const auto width = [](std::string_view field, std::size_t least) { return std::max(field.size(), least); };
+  const std::size_t length = 2 + width(entry.address_text, 9) + 2 + width(type, 7) + 2 + width(flavour, 7) + 3 +
+                             width(date_text, 8) + 3 + width(time_text, 8) + 4 + width(size_text, 7) + 3 +
+                             width(entry.shown_name, 12) + 1;
+  std::string& line = *out;
+  line.resize(length);
+  char* p = line.data();
+  p = put_text(p, "  ");
+  p = put_padded(p, entry.address_text, 9, false);
+  p = put_text(p, "  ");
+  p = put_padded(p, type, 7, false);
+  p = put_text(p, "  ");
+  p = put_padded(p, flavour, 7, false);
+  p = put_text(p, "   ");
+  p = put_padded(p, date_text, 8, false);
+  p = put_text(p, "   ");
+  p = put_padded(p, time_text, 8, false);
+  p = put_text(p, "    ");
+  p = put_padded(p, size_text, 7, true);
+  p = put_text(p, "   ");
+  p = put_padded(p, entry.shown_name, 12, false);
+  *p = ' ';
+}
+
 std::uint8_t outbound_line_attr(const OutboundEntry& entry) {
-  switch (flavour_text(entry)[0]) {
+  switch (flavour_of(ext_chars(entry), entry.file_size)[0]) {
     case 'C': return OUTBOUND_CRASH_ATTR;
     case 'D': return OUTBOUND_DIRECT_ATTR;
     case 'H': return OUTBOUND_HOLD_ATTR;
@@ -277,22 +341,15 @@ std::uint8_t outbound_line_attr(const OutboundEntry& entry) {
 }
 
 std::string make_line_cells(std::string_view text, std::uint8_t attr) {
-  std::string cells;
-  make_line_cells(text, attr, &cells);
-  return cells;
-}
-
-void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out) {
-  std::string& cells = *out;
-  cells.clear();
-  cells.reserve(2 * text.size() + 1);
+  std::string cells(2 * text.size() + 1, '\0');
+  char* cell = cells.data();
   for (char c : text) {
     // A 0 byte would end the image early; no name holds one, but a blank keeps the
     // columns behind it in place if one ever came.
-    cells += c == '\0' ? ' ' : c;
-    cells += static_cast<char>(attr);
+    *cell++ = c == '\0' ? ' ' : c;
+    *cell++ = static_cast<char>(attr);
   }
-  cells += '\0';
+  return cells;
 }
 
 }  // namespace zant

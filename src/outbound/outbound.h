@@ -101,12 +101,12 @@ void pack_dos_date_time(std::int64_t mtime, std::uint16_t* file_date, std::uint1
 // The list line of a record: 78 characters when every field fits its width (a longer
 // field widens it), under the list's column titles.
 std::string format_outbound_line(const OutboundEntry& entry);
+// The same into a buffer kept from line to line.
+void format_outbound_line(const OutboundEntry& entry, std::string* line);
 // The line's colour, by its flavour.
 std::uint8_t outbound_line_attr(const OutboundEntry& entry);
 // text as character/attribute pairs followed by one 0 byte, as menus take an item image.
 std::string make_line_cells(std::string_view text, std::uint8_t attr);
-// The same into a buffer kept from line to line.
-void make_line_cells(std::string_view text, std::uint8_t attr, std::string* out);
 
 // One directory search over a listing of the directory. A search (directory + "*." +
 // pattern) that differs from the previous one (case ignored) starts a new search; the

@@ -116,13 +116,14 @@ void load_lines(Menu* menu, const std::vector<OutboundEntry>& table, int previou
   // Thousands of lines change at once: the screen catches up once, afterwards.
   win_set_option(win, WO_DELAYED_DISPLAY, 1);
   const int count = static_cast<int>(table.size());
-  std::string cells;
+  std::string line;
   for (int i = 0; i < count; ++i) {
     const OutboundEntry& entry = table[static_cast<std::size_t>(i)];
-    make_line_cells(format_outbound_line(entry), outbound_line_attr(entry), &cells);
-    menu_item_set(menu, i, 0, MI_CELLS, cells.c_str());
+    format_outbound_line(entry, &line);
+    menu_item_set_line(menu, i, 0, line, outbound_line_attr(entry));
   }
-  for (int i = count; i < previous_count; ++i) menu_item_set(menu, i, 0, 0, nullptr);
+  // From the last line up: a menu deletes its last item at no cost.
+  for (int i = previous_count - 1; i >= count; --i) menu_item_set(menu, i, 0, 0, nullptr);
   win_set_option(win, WO_DELAYED_DISPLAY, 0);
 }
 

@@ -1,6 +1,7 @@
 // The outbound directory read into a table: one directory listing per scan, searched
 // pattern by pattern.
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "outbound/outbound.h"
@@ -25,6 +26,61 @@ bool same_spec(const std::string& a, const std::string& b) {
   return a.size() == b.size() && same_name_any_case(a, b);
 }
 
+bool listable(const DiskDirEntry& entry) {
+  return entry.is_regular && !entry.name.empty() && entry.name[0] != '.';
+}
+
+// The DOS date and time of the files of one scan: files written together (a tosser's
+// run, a mailer's session) share their second, and the local time of a second is worked
+// out once. A few hundred seconds are remembered, each in the place its value picks.
+class DosTimes {
+ public:
+  void pack(std::int64_t mtime, std::uint16_t* file_date, std::uint16_t* file_time) {
+    Known& known = known_[static_cast<std::uint64_t>(mtime) % PLACES];
+    if (!known.used || known.mtime != mtime) {
+      pack_dos_date_time(mtime, &known.date, &known.time);
+      known.mtime = mtime;
+      known.used = true;
+    }
+    *file_date = known.date;
+    *file_time = known.time;
+  }
+
+ private:
+  static constexpr std::size_t PLACES = 256;
+  struct Known {
+    bool used = false;
+    std::int64_t mtime = 0;
+    std::uint16_t date = 0;
+    std::uint16_t time = 0;
+  };
+  std::vector<Known> known_ = std::vector<Known>(PLACES);
+};
+
+// Up to sixteen characters of a text as two numbers in the order of the texts: where the
+// numbers differ the texts differ the same way (a shorter text's missing characters count
+// as 0, below any character); where they are equal the texts are compared whole.
+struct TextKey {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  friend auto operator<=>(const TextKey&, const TextKey&) = default;
+};
+
+TextKey text_key(const std::string& text) {
+  std::uint64_t part[2] = {0, 0};
+  const std::size_t n = std::min<std::size_t>(text.size(), 16);
+  for (std::size_t i = 0; i < n; ++i) {
+    part[i / 8] |= std::uint64_t{static_cast<unsigned char>(text[i])} << (56 - 8 * (i % 8));
+  }
+  return {part[0], part[1]};
+}
+
+struct SortKey {
+  TextKey address;
+  TextKey name;
+  std::uint32_t index = 0;
+};
+
 }  // namespace
 
 int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std::string& spec) {
@@ -42,8 +98,7 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
       search.pattern_of.clear();
       search.pattern_of.reserve(search.listing.size());
       for (const DiskDirEntry& entry : search.listing) {
-        const bool listable = entry.is_regular && !entry.name.empty() && entry.name[0] != '.';
-        search.pattern_of.push_back(static_cast<std::int8_t>(listable ? outbound_pattern_of(entry.name) : -1));
+        search.pattern_of.push_back(static_cast<std::int8_t>(listable(entry) ? outbound_pattern_of(entry.name) : -1));
       }
     }
   }
@@ -77,26 +132,70 @@ int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table, 
   table->clear();
   if (list_error != nullptr) *list_error = 0;
   if (prefix.empty()) return 0;
-  OutboundSearch search;
-  table->reserve(64);
-  for (const char* pattern : OUTBOUND_PATTERNS) {
-    const std::string spec = prefix + SPEC_STAR + pattern;
-    for (;;) {
-      OutboundEntry record;
-      if (find_outbound_file(search, &record, spec) != 0) break;
-      if (table->capacity() == table->size()) table->reserve(std::max<std::size_t>(64, search.listing.size()));
-      table->push_back(std::move(record));
+  // What the searches pattern by pattern find (find_outbound_file), in one pass over one
+  // listing: each name's pattern worked out once, the records in pattern order and, within
+  // a pattern, in the listing's order.
+  std::vector<DiskDirEntry> listing;
+  if (const int error = program_disk().list_directory(prefix, &listing); error != 0) {
+    if (list_error != nullptr) *list_error = error;
+    return 0;
+  }
+  std::vector<std::int8_t> pattern_of(listing.size(), -1);
+  std::size_t found = 0;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (!listable(listing[i])) continue;
+    pattern_of[i] = static_cast<std::int8_t>(outbound_pattern_of(listing[i].name));
+    if (pattern_of[i] >= 0) ++found;
+  }
+  table->reserve(found);
+  DosTimes times;
+  for (int pattern = 0; pattern < OUTBOUND_PATTERN_COUNT; ++pattern) {
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      if (pattern_of[i] != pattern) continue;
+      DiskDirEntry& entry = listing[i];
+      OutboundEntry& record = table->emplace_back();
+      record.shown_name = to_upper_ascii(entry.name);
+      record.file_name = std::move(entry.name);
+      record.file_size = entry.size;
+      record.mtime = entry.mtime;
+      times.pack(entry.mtime, &record.file_date, &record.file_time);
     }
   }
-  if (list_error != nullptr) *list_error = search.error;
   return static_cast<int>(table->size());
 }
 
 void sort_outbound(std::vector<OutboundEntry>& table) {
-  std::sort(table.begin(), table.end(), [](const OutboundEntry& a, const OutboundEntry& b) {
-    return std::tie(a.address_text, a.shown_name, a.file_name) <
-           std::tie(b.address_text, b.shown_name, b.file_name);
+  // The records' order is worked out on short keys made once (most comparisons end on
+  // them), and the records are then moved each once into their places.
+  const std::size_t n = table.size();
+  std::vector<SortKey> keys(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    keys[i] = SortKey{text_key(table[i].address_text), text_key(table[i].shown_name), static_cast<std::uint32_t>(i)};
+  }
+  std::sort(keys.begin(), keys.end(), [&table](const SortKey& a, const SortKey& b) {
+    if (a.address != b.address) return a.address < b.address;
+    if (a.name != b.name) return a.name < b.name;
+    const OutboundEntry& x = table[a.index];
+    const OutboundEntry& y = table[b.index];
+    return std::tie(x.address_text, x.shown_name, x.file_name) < std::tie(y.address_text, y.shown_name, y.file_name);
   });
+  // Place i takes the record keys[i].index names; each cycle of the permutation is
+  // followed once, every place marked done (its index set to itself) as it is filled.
+  for (std::size_t start = 0; start < n; ++start) {
+    if (keys[start].index == start) continue;
+    OutboundEntry held = std::move(table[start]);
+    std::size_t place = start;
+    for (;;) {
+      const std::size_t from = keys[place].index;
+      keys[place].index = static_cast<std::uint32_t>(place);
+      if (from == start) {
+        table[place] = std::move(held);
+        break;
+      }
+      table[place] = std::move(table[from]);
+      place = from;
+    }
+  }
 }
 
 int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,

@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <functional>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,15 +19,14 @@
 
 namespace zant {
 
-struct MenuData;
-
 struct MenuItem {
-  const MenuData* owner = nullptr;
   int row = 0;
   int col = 0;
   int width = 0;
   Attr attr = 0x07;
   bool has_image = false;
+  bool in_use = false;            // false: a free slot (never made, or its item deleted)
+  MenuItem* next_free = nullptr;  // the free slots of a menu, linked through the slots
   std::vector<Cell> image;
 };
 
@@ -52,6 +51,65 @@ struct DefaultKey {
 };
 
 using keys::grey;
+
+// The slots that hold a menu's items. Slots never move while the menu lives, since the
+// program keeps item pointers (the current item, the item painter's argument); they come
+// in slabs, each twice the size of the one before up to a limit, so a list of a hundred
+// thousand lines costs about fifteen allocations for them, and a deleted item's slot is
+// used again. A pointer is checked against the slabs by address alone, so a made-up one
+// or one of another menu is refused without reading it.
+class ItemSlots {
+ public:
+  // A free slot, in_use; may throw bad_alloc, in which case nothing changed.
+  MenuItem* take() {
+    if (free_ == nullptr) add_slab();
+    MenuItem* item = free_;
+    free_ = item->next_free;
+    item->next_free = nullptr;
+    item->in_use = true;
+    return item;
+  }
+
+  // The slot goes back to the free ones with its image released.
+  void give_back(MenuItem* item) noexcept {
+    std::vector<Cell>().swap(item->image);
+    *item = MenuItem{};
+    item->next_free = free_;
+    free_ = item;
+  }
+
+  bool holds(const MenuItem* item) const {
+    const std::less<const MenuItem*> less;
+    for (std::size_t k = 0; k < slabs_.size(); ++k) {
+      const MenuItem* base = slabs_[k].get();
+      if (!less(item, base) && less(item, base + slab_size(k))) return item->in_use;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t FIRST_SLAB = 8;
+  static constexpr std::size_t LARGEST_SLAB = std::size_t{1} << 16;
+
+  static std::size_t slab_size(std::size_t k) {
+    return k >= 13 ? LARGEST_SLAB : std::min(LARGEST_SLAB, FIRST_SLAB << k);
+  }
+
+  void add_slab() {
+    const std::size_t size = slab_size(slabs_.size());
+    slabs_.reserve(slabs_.size() + 1);
+    auto slab = std::make_unique<MenuItem[]>(size);
+    // Linked so that the slab's first slot is taken first.
+    for (std::size_t i = size; i-- > 0;) {
+      slab[i].next_free = free_;
+      free_ = &slab[i];
+    }
+    slabs_.push_back(std::move(slab));
+  }
+
+  std::vector<std::unique_ptr<MenuItem[]>> slabs_;
+  MenuItem* free_ = nullptr;
+};
 
 // Bound by menu_create, in this order (a lookup takes the first binding of a key, so these
 // come before anything a screen adds).
@@ -96,9 +154,14 @@ struct MenuData {
   Attr second_attr = 0x0F;
   Attr description_attr = 0x07;
 
-  std::map<Position, std::unique_ptr<MenuItem>> items;
-  std::map<int, std::set<int>> rows_of_column;  // for Up/Down and the page moves
-  std::unordered_set<const MenuItem*> item_handles;
+  ItemSlots slots;
+  // The items in reading order (row, then column). Rows added below the last one (every
+  // list is filled so) go on at the end, and so does a list set again line by line (the
+  // search starts where the last one ended).
+  std::vector<MenuItem*> order;
+  mutable std::size_t search_hint = 0;
+  // The rows that hold an item, ascending, for each column: Up/Down and the page moves.
+  std::map<int, std::vector<int>> rows_of_column;
 
   // Every key's bindings in the order they were made; the first one is in force.
   std::map<KeyCode, std::vector<Binding>> bindings;
@@ -123,14 +186,47 @@ std::nullptr_t fail(int code) {
   return nullptr;
 }
 
-MenuItem* find_item(const MenuData* menu, int row, int col) {
-  auto it = menu->items.find({row, col});
-  return it == menu->items.end() ? nullptr : it->second.get();
+bool before(const MenuItem* item, int row, int col) {
+  return item->row < row || (item->row == row && item->col < col);
 }
 
-MenuItem* item_of(const std::map<Position, std::unique_ptr<MenuItem>>::const_iterator it) {
-  return it->second.get();
+// The index in reading order of the first item at (row, col) or after it.
+std::size_t lower_index(const MenuData* menu, int row, int col) {
+  const std::vector<MenuItem*>& order = menu->order;
+  const std::size_t hint = menu->search_hint;
+  for (std::size_t i = hint; i < order.size() && i <= hint + 1; ++i) {
+    if (!before(order[i], row, col) && (i == 0 || before(order[i - 1], row, col))) {
+      menu->search_hint = i;
+      return i;
+    }
+  }
+  const auto it = std::lower_bound(order.begin(), order.end(), Position{row, col},
+                                   [](const MenuItem* item, const Position& pos) {
+                                     return before(item, pos.first, pos.second);
+                                   });
+  const auto i = static_cast<std::size_t>(it - order.begin());
+  menu->search_hint = i;
+  return i;
 }
+
+// The index of the first item after (row, col).
+std::size_t upper_index(const MenuData* menu, int row, int col) {
+  const auto it = std::upper_bound(menu->order.begin(), menu->order.end(), Position{row, col},
+                                   [](const Position& pos, const MenuItem* item) {
+                                     return pos < Position{item->row, item->col};
+                                   });
+  return static_cast<std::size_t>(it - menu->order.begin());
+}
+
+MenuItem* find_item(const MenuData* menu, int row, int col) {
+  const std::size_t i = lower_index(menu, row, col);
+  if (i == menu->order.size()) return nullptr;
+  MenuItem* item = menu->order[i];
+  return item->row == row && item->col == col ? item : nullptr;
+}
+
+// The index of an item of the menu.
+std::size_t index_of(const MenuData* menu, const MenuItem& item) { return lower_index(menu, item.row, item.col); }
 
 void paint(MenuData* menu, MenuItem* item, int highlight) {
   if (item != nullptr) paint_menu_item(menu->handle, item, highlight);
@@ -148,7 +244,7 @@ void set_current(MenuData* menu, MenuItem* item) {
 
 // The row of the lowest item (items are kept in reading order); -1 without items.
 int last_item_row(const MenuData* menu) {
-  return menu->items.empty() ? -1 : menu->items.rbegin()->first.first;
+  return menu->order.empty() ? -1 : menu->order.back()->row;
 }
 
 // Moves the view of a shown menu by (shift_rows, shift_cols) and then as little as needed
@@ -197,35 +293,34 @@ int page_cols(const MenuData* menu) {
 }
 
 MenuItem* first_item(const MenuData* menu) {
-  return menu->items.empty() ? nullptr : menu->items.begin()->second.get();
+  return menu->order.empty() ? nullptr : menu->order.front();
 }
 
 MenuItem* last_item(const MenuData* menu) {
-  return menu->items.empty() ? nullptr : menu->items.rbegin()->second.get();
+  return menu->order.empty() ? nullptr : menu->order.back();
 }
 
 MenuItem* first_in_row(const MenuData* menu, int row) {
-  auto it = menu->items.lower_bound({row, INT_MIN});
-  if (it == menu->items.end() || it->first.first != row) return nullptr;
-  return item_of(it);
+  const std::size_t i = lower_index(menu, row, INT_MIN);
+  if (i == menu->order.size() || menu->order[i]->row != row) return nullptr;
+  return menu->order[i];
 }
 
 MenuItem* last_in_row(const MenuData* menu, int row) {
-  auto it = menu->items.lower_bound({row + 1, INT_MIN});
-  if (it == menu->items.begin()) return nullptr;
-  --it;
-  return it->first.first == row ? item_of(it) : nullptr;
+  const std::size_t i = lower_index(menu, row + 1, INT_MIN);
+  if (i == 0) return nullptr;
+  return menu->order[i - 1]->row == row ? menu->order[i - 1] : nullptr;
 }
 
 MenuItem* first_in_column(const MenuData* menu, int col) {
   auto column = menu->rows_of_column.find(col);
   if (column == menu->rows_of_column.end() || column->second.empty()) return nullptr;
-  return find_item(menu, *column->second.begin(), col);
+  return find_item(menu, column->second.front(), col);
 }
 
 MenuItem* vertical_neighbour(const MenuData* menu, const MenuItem& from, bool down) {
-  const std::set<int>& rows = menu->rows_of_column.at(from.col);
-  auto it = rows.find(from.row);
+  const std::vector<int>& rows = menu->rows_of_column.at(from.col);
+  auto it = std::lower_bound(rows.begin(), rows.end(), from.row);
   int row;
   if (down) {
     ++it;
@@ -237,34 +332,30 @@ MenuItem* vertical_neighbour(const MenuData* menu, const MenuItem& from, bool do
 }
 
 MenuItem* horizontal_neighbour(const MenuData* menu, const MenuItem& from, bool right) {
-  auto it = menu->items.find({from.row, from.col});
+  const std::vector<MenuItem*>& order = menu->order;
+  const std::size_t i = index_of(menu, from);
   if (right) {
-    ++it;
-    if (it == menu->items.end() || it->first.first != from.row) return first_in_row(menu, from.row);
-    return item_of(it);
+    if (i + 1 == order.size() || order[i + 1]->row != from.row) return first_in_row(menu, from.row);
+    return order[i + 1];
   }
-  if (it == menu->items.begin() || std::prev(it)->first.first != from.row) {
-    return last_in_row(menu, from.row);
-  }
-  return item_of(std::prev(it));
+  if (i == 0 || order[i - 1]->row != from.row) return last_in_row(menu, from.row);
+  return order[i - 1];
 }
 
 MenuItem* reading_neighbour(const MenuData* menu, const MenuItem& from, bool next) {
-  auto it = menu->items.find({from.row, from.col});
-  if (next) {
-    ++it;
-    return it == menu->items.end() ? first_item(menu) : item_of(it);
-  }
-  return it == menu->items.begin() ? last_item(menu) : item_of(std::prev(it));
+  const std::vector<MenuItem*>& order = menu->order;
+  const std::size_t i = index_of(menu, from);
+  if (next) return i + 1 == order.size() ? first_item(menu) : order[i + 1];
+  return i == 0 ? last_item(menu) : order[i - 1];
 }
 
 // One page down (or up) in the same column: the farthest item within a page, or the
 // nearest one beyond it when the page holds none; no wrapping.
 MenuItem* page_vertical(const MenuData* menu, const MenuItem& from, bool down) {
-  const std::set<int>& rows = menu->rows_of_column.at(from.col);
+  const std::vector<int>& rows = menu->rows_of_column.at(from.col);
   const int page = page_rows(menu);
   if (down) {
-    auto beyond = rows.upper_bound(from.row + page);
+    auto beyond = std::upper_bound(rows.begin(), rows.end(), from.row + page);
     int row = *std::prev(beyond);
     if (row == from.row) {
       if (beyond == rows.end()) return nullptr;
@@ -272,7 +363,7 @@ MenuItem* page_vertical(const MenuData* menu, const MenuItem& from, bool down) {
     }
     return find_item(menu, row, from.col);
   }
-  auto within = rows.lower_bound(from.row - page);
+  auto within = std::lower_bound(rows.begin(), rows.end(), from.row - page);
   int row = *within;
   if (row == from.row) {
     if (within == rows.begin()) return nullptr;
@@ -283,22 +374,23 @@ MenuItem* page_vertical(const MenuData* menu, const MenuItem& from, bool down) {
 
 MenuItem* page_horizontal(const MenuData* menu, const MenuItem& from, bool right) {
   const int page = page_cols(menu);
+  const std::vector<MenuItem*>& order = menu->order;
   if (right) {
-    auto beyond = menu->items.upper_bound({from.row, from.col + page});
-    auto farthest = std::prev(beyond);
-    if (farthest->first.second == from.col) {
-      if (beyond == menu->items.end() || beyond->first.first != from.row) return nullptr;
-      return item_of(beyond);
+    const std::size_t beyond = upper_index(menu, from.row, from.col + page);
+    const MenuItem* farthest = order[beyond - 1];
+    if (farthest->col == from.col) {
+      if (beyond == order.size() || order[beyond]->row != from.row) return nullptr;
+      return order[beyond];
     }
-    return item_of(farthest);
+    return order[beyond - 1];
   }
-  auto within = menu->items.lower_bound({from.row, from.col - page});
-  if (within->first.first != from.row || within->first.second == from.col) {
-    auto here = menu->items.find({from.row, from.col});
-    if (here == menu->items.begin() || std::prev(here)->first.first != from.row) return nullptr;
-    return item_of(std::prev(here));
+  MenuItem* within = order[lower_index(menu, from.row, from.col - page)];
+  if (within->row != from.row || within->col == from.col) {
+    const std::size_t here = index_of(menu, from);
+    if (here == 0 || order[here - 1]->row != from.row) return nullptr;
+    return order[here - 1];
   }
-  return item_of(within);
+  return within;
 }
 
 // Applies the kind of a binding; returns the new current item (or the old one).
@@ -346,6 +438,7 @@ void remove_item_keys(MenuData* menu, Position pos) {
   menu->keys_of_target.erase(targets);
 }
 
+// Deleting the last item costs a constant amount; any other moves the items after it.
 void delete_item(MenuData* menu, MenuItem* item) {
   const Position pos{item->row, item->col};
   if (menu->current == item) menu->current = nullptr;
@@ -353,10 +446,38 @@ void delete_item(MenuData* menu, MenuItem* item) {
   blank_cells(menu, item->row, item->col, item->width);
   remove_item_keys(menu, pos);
   auto column = menu->rows_of_column.find(item->col);
-  column->second.erase(item->row);
-  if (column->second.empty()) menu->rows_of_column.erase(column);
-  menu->item_handles.erase(item);
-  menu->items.erase(pos);
+  std::vector<int>& rows = column->second;
+  rows.erase(std::lower_bound(rows.begin(), rows.end(), item->row));
+  if (rows.empty()) menu->rows_of_column.erase(column);
+  menu->order.erase(menu->order.begin() + static_cast<std::ptrdiff_t>(index_of(menu, *item)));
+  menu->search_hint = 0;
+  menu->slots.give_back(item);
+}
+
+// Room for one more element, the capacity doubled when it is full.
+template <typename T>
+void make_room(std::vector<T>& list) {
+  if (list.size() == list.capacity()) list.reserve(std::max<std::size_t>(8, 2 * list.size()));
+}
+
+// A new item at (row, col), where there is none, in its place in reading order. May throw
+// bad_alloc, in which case nothing changed.
+MenuItem* insert_item(MenuData* menu, int row, int col) {
+  std::vector<MenuItem*>& order = menu->order;
+  const bool at_end = order.empty() || before(order.back(), row, col);
+  const std::size_t index = at_end ? order.size() : lower_index(menu, row, col);
+  std::vector<int>& rows = menu->rows_of_column[col];
+  const bool rows_at_end = rows.empty() || rows.back() < row;
+  // Room first, so that nothing below can fail half way.
+  make_room(order);
+  make_room(rows);
+  MenuItem* item = menu->slots.take();
+  item->row = row;
+  item->col = col;
+  order.insert(order.begin() + static_cast<std::ptrdiff_t>(index), item);
+  rows.insert(rows_at_end ? rows.end() : std::lower_bound(rows.begin(), rows.end(), row), row);
+  menu->search_hint = index;
+  return item;
 }
 
 // Makes room for rows 0..needed-1: the window grows in place, so a menu under another
@@ -373,54 +494,81 @@ bool grow_rows(MenuData* menu, int needed) {
   return true;
 }
 
+// Where an item's cells come from: a text in the window's colour, character/attribute
+// pairs, or a text in one colour of its own.
+struct Label {
+  enum class Kind : std::uint8_t { Text, Pairs, Line };
+  Kind kind = Kind::Text;
+  const char* data = nullptr;
+  std::size_t cells = 0;
+  Attr attr = 0x07;
+};
+
+// A label of menu_item_set: characters up to the 0 byte, or character/attribute pairs up to
+// a 0 character byte (an odd end: a 0 attribute byte ends the label too, after its character).
+Label label_of(const char* label, bool pairs) {
+  if (!pairs) return Label{Label::Kind::Text, label, std::strlen(label), 0x07};
+  std::size_t n = 0;
+  for (const char* p = label; p[0] != '\0'; p += 2) {
+    ++n;
+    if (p[1] == '\0') break;
+  }
+  return Label{Label::Kind::Pairs, label, n, 0x07};
+}
+
 // Adds the item at (row, col) or gives the one there a new text or image.
-MenuData* set_item(MenuData* menu, int row, int col, int options, const char* label) {
+MenuData* set_item(MenuData* menu, int row, int col, const Label& label) {
   if (row < 0 || col < 0 || col >= menu->cols || row == INT_MAX) return fail(KE_RANGE);
-  std::vector<Cell> cells;
-  const bool image = (options & MI_CELLS) != 0;
+  const bool image = label.kind != Label::Kind::Text;
+  const int width = static_cast<int>(std::min<std::size_t>(label.cells, static_cast<std::size_t>(menu->cols - col)));
+  // Rows below the last item (a list being filled) need no search.
+  const bool past_end = menu->order.empty() || before(menu->order.back(), row, col);
+  MenuItem* item = past_end ? nullptr : find_item(menu, row, col);
+  const bool made = item == nullptr;
   try {
-    cells.reserve(static_cast<std::size_t>(menu->cols - col));
-    if (image) {
-      for (const char* p = label; *p != '\0'; p += 2) {
-        cells.push_back(Cell{static_cast<std::uint8_t>(p[0]), static_cast<Attr>(p[1])});
-        if (p[1] == '\0') break;  // an odd end: the character's attribute byte is the terminator
-      }
-    } else {
-      for (const char* p = label; *p != '\0'; ++p) cells.push_back(Cell{static_cast<std::uint8_t>(*p), menu->window_attr});
-    }
     if (!grow_rows(menu, row + 1)) return fail(KE_NO_MEMORY);
+    if (made) item = insert_item(menu, row, col);
+    // The image is written in place: a list set again keeps each line's storage.
+    if (image) item->image.resize(static_cast<std::size_t>(width));
   } catch (const std::bad_alloc&) {
+    if (made && item != nullptr) delete_item(menu, item);
     return fail(KE_NO_MEMORY);
   }
-  const int width = std::min<int>(static_cast<int>(cells.size()), menu->cols - col);
-  cells.resize(static_cast<std::size_t>(width));
-
-  MenuItem* item = find_item(menu, row, col);
-  if (item == nullptr) {
-    auto owned = std::make_unique<MenuItem>();
-    item = owned.get();
-    item->owner = menu;
-    item->row = row;
-    item->col = col;
-    menu->items.emplace(Position{row, col}, std::move(owned));
-    menu->rows_of_column[col].insert(row);
-    menu->item_handles.insert(item);
-  } else if (item->width > width) {
+  if (!made && item->width > width) {
     blank_cells(menu, row, col + width, item->width - width);  // the rest is written over below
   }
   item->width = width;
   item->attr = win_attr(menu->win);
   item->has_image = image;
-  // One copy of the whole label: the outbound list sets a hundred thousand of them.
   static_assert(sizeof(Cell) == 2, "cells are character/attribute pairs");
-  if (width > 0) win_put_cells(menu->win, row, col, row, col + width - 1, cells.data(), -1, -1, 4);
-  if (image) {
-    item->image = std::move(cells);
-  } else {
-    item->image.clear();
+  const auto cells = static_cast<std::size_t>(width);
+  switch (label.kind) {
+    case Label::Kind::Pairs:
+      // An odd end's character keeps the 0 attribute byte that ended the label.
+      std::memcpy(static_cast<void*>(item->image.data()), label.data, 2 * cells);
+      break;
+    case Label::Kind::Line:
+      for (std::size_t i = 0; i < cells; ++i) {
+        // A 0 byte, which ends the other labels, is a blank here.
+        const char c = label.data[i];
+        item->image[i] = Cell{static_cast<std::uint8_t>(c == '\0' ? ' ' : c), label.attr};
+      }
+      break;
+    case Label::Kind::Text:
+      std::vector<Cell>().swap(item->image);
+      if (width > 0) {
+        win_put_cells(menu->win, row, col, row, col + width - 1, label.data, menu->window_attr & 0x0F,
+                      menu->window_attr >> 4, 0);
+      }
+      break;
   }
+  if (image && width > 0) win_put_cells(menu->win, row, col, row, col + width - 1, item->image.data(), -1, -1, 4);
   if (menu->current == item) paint(menu, item, 1);
   return menu;
+}
+
+MenuData* set_item(MenuData* menu, int row, int col, int options, const char* label) {
+  return set_item(menu, row, col, label_of(label, (options & MI_CELLS) != 0));
 }
 
 bool can_end_read(const MenuData* menu, int options) {
@@ -509,6 +657,17 @@ Menu* menu_item_set(Menu* handle, int row, int col, int options, const char* lab
     return handle;
   }
   return set_item(menu, row, col, options, label) != nullptr ? handle : nullptr;
+}
+
+Menu* menu_item_set_line(Menu* handle, int row, int col, std::string_view text, int attr) {
+  MenuData* menu = resolve(handle);
+  if (menu == nullptr) return fail(KE_NOT_MENU);
+  if (text.empty()) {
+    if (MenuItem* item = find_item(menu, row, col)) delete_item(menu, item);
+    return handle;
+  }
+  const Label label{Label::Kind::Line, text.data(), text.size(), static_cast<Attr>(attr)};
+  return set_item(menu, row, col, label) != nullptr ? handle : nullptr;
 }
 
 Menu* menu_key(Menu* handle, int row, int col, int ch, int scan, int action, int mode) {
@@ -680,7 +839,7 @@ Attr menu_highlight_attr(const Menu* handle) {
 
 int menu_item_count(const Menu* handle) {
   const MenuData* menu = resolve(handle);
-  return menu != nullptr ? static_cast<int>(menu->items.size()) : 0;
+  return menu != nullptr ? static_cast<int>(menu->order.size()) : 0;
 }
 
 MenuItem* menu_item_at(const Menu* handle, int row, int col) {
@@ -695,7 +854,7 @@ MenuItem* menu_current_item(const Menu* handle) {
 
 bool menu_item_valid(const Menu* handle, const MenuItem* item) {
   const MenuData* menu = resolve(handle);
-  return menu != nullptr && item != nullptr && menu->item_handles.contains(item);
+  return menu != nullptr && item != nullptr && menu->slots.holds(item);
 }
 
 int menu_item_row(const MenuItem* item) { return item->row; }

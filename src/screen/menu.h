@@ -2,7 +2,10 @@
 // Menus: a window of items at fixed positions, a current (highlighted) item moved with the
 // menu's keys, and key bindings that end a read. Items are kept in position order, so a
 // menu of thousands of rows (the outbound list) costs per key only what its view shows.
+// Items added below the last one, set again in reading order, or the last one deleted cost
+// a constant amount each; adding or deleting one above moves the positions of those after it.
 #include <cstdint>
+#include <string_view>
 
 #include "screen/cell.h"
 #include "screen/keys.h"
@@ -62,6 +65,9 @@ Menu* menu_add_item(Menu* menu, int row, int col, int options, const char* label
                     int action);
 // Adds or replaces the item at (row, col); a null or empty label deletes it with its item keys.
 Menu* menu_item_set(Menu* menu, int row, int col, int options, const char* label);
+// The same for an image of text in the one colour attr, as MI_CELLS would give it from the
+// text's characters each followed by attr (a 0 character shows as a blank); empty deletes.
+Menu* menu_item_set_line(Menu* menu, int row, int col, std::string_view text, int attr);
 // mode 0 binds the key (an existing binding of it keeps its kind and takes the flags of
 // action), mode 2 removes every binding of the key. row and col matter only for kind 9.
 Menu* menu_key(Menu* menu, int row, int col, int ch, int scan, int action, int mode);

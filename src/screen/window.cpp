@@ -724,10 +724,18 @@ Window* win_put_cells(Window* handle, int top, int left, int bottom, int right, 
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   const bool pairs = options & 4;
   const Attr a = compose_attr(fg, bg, win->attr);
-  std::size_t i = 0;
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c, ++i)
-      win->at(r, c) = pairs ? Cell{bytes[2 * i], bytes[2 * i + 1]} : Cell{bytes[i], a};
+  const auto width = static_cast<std::size_t>(right - left + 1);
+  static_assert(sizeof(Cell) == 2, "a cell is a character byte and an attribute byte");
+  for (int r = top; r <= bottom; ++r) {
+    Cell* cells = &win->at(r, left);
+    if (pairs) {
+      std::memcpy(static_cast<void*>(cells), bytes, 2 * width);
+      bytes += 2 * width;
+    } else {
+      for (std::size_t c = 0; c < width; ++c) cells[c] = Cell{bytes[c], a};
+      bytes += width;
+    }
+  }
   update(win, {top, left, bottom, right});
   return handle;
 }

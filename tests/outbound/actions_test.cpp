@@ -117,8 +117,71 @@ TEST_F(OutboundActions, TheLockHoldsTheProcessIdWhileTheWorkIsDone) {
   ASSERT_EQ(lock.acquire(prefix, 250, 1), 0);
   EXPECT_EQ(disk.get("out/00fa0001.bsy"), std::to_string(::getpid()) + "\n");
   EXPECT_EQ(outbound_poll(prefix, to(250, 1), 0).message, busy_message(250, 1));
-  lock.release();
+  EXPECT_EQ(lock.release(), 0);
   EXPECT_FALSE(disk.has("out/00fa0001.bsy"));
+  EXPECT_EQ(lock.release(), 0);  // nothing held: nothing to remove
+}
+
+// The .bsy cannot be removed after the command: the command says so (after what its own
+// work said), the lock stays for the mailer to see, and the node is busy from then on.
+TEST_F(OutboundActions, ALockThatCannotBeRemovedIsReported) {
+  static const std::string prefix_ = "out/";
+  static FidoAddress node;
+  node = to(250, 1);
+  struct Case {
+    const char* name;
+    ActionResult (*run)();
+    int unlink_nth;         // the command's own deletes come before the lock's
+    const char* work;       // what the command says of its own work ("" when done)
+    const char* file;       // a file the work wrote
+    const char* contents;   // what it holds afterwards
+  };
+  static const Case cases[] = {
+      {"poll", [] { return outbound_poll(prefix_, node, 1); }, 1, "", "out/00fa0001.clo", ""},
+      {"send", [] { return outbound_send(prefix_, node, 0, "files/a.zip", true); }, 1, "", "out/00fa0001.flo",
+       "^files/a.zip\r\n"},
+      {"request", [] { return outbound_request(prefix_, node, 3, "FILES"); }, 1, "", "out/00fa0001.req",
+       "FILES\r\n"},
+      {"update", [] { return outbound_update(prefix_, node, 2, "files/a.zip"); }, 1, "", "out/00fa0001.req",
+       "a.zip 631152000\r\n"},
+      {"flavour", [] { return change_flavour(prefix_, entry("00fa0001.out"), 'H'); }, 1, "", "out/00fa0001.hut",
+       "pkt"},
+      {"kill", [] { return kill_outbound_file(prefix_, entry("00fa0001.out")); }, 2, "", "out/00fa0001.out", nullptr},
+      {"send of a missing file", [] { return outbound_send(prefix_, node, 0, "files/gone.zip", false); }, 1,
+       "File to send: No such file or directory; ", "out/00fa0001.flo", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.files.clear();
+    disk.put_dir("out");
+    disk.put("files/a.zip", "zip");
+    disk.put("out/00fa0001.out", "pkt");
+    disk.fail("unlink", EACCES, c.unlink_nth);
+    const ActionResult result = c.run();
+    EXPECT_EQ(result.message, std::string(c.work) + "Lock 00fa0001.bsy not removed: Permission denied");
+    EXPECT_FALSE(result.done());
+    EXPECT_FALSE(result.busy);
+    if (c.contents != nullptr) {
+      EXPECT_EQ(disk.get(c.file), c.contents);
+    } else {
+      EXPECT_FALSE(disk.has(c.file));
+    }
+    EXPECT_EQ(disk.get("out/00fa0001.bsy"), std::to_string(::getpid()) + "\n");
+    // Left behind, the lock keeps everyone off the node, zant too.
+    EXPECT_TRUE(outbound_poll(prefix_, node, 0).busy);
+    disk.files.erase("out/00fa0001.bsy");
+  }
+  // A lock whose process id could not be written, and which then cannot be removed either.
+  disk.files.clear();
+  disk.put_dir("out");
+  disk.fail("write", ENOSPC);
+  disk.fail("unlink", EACCES);
+  EXPECT_EQ(outbound_poll(prefix_, node, 0).message,
+            "Flow file failed: No space left on device; Lock 00fa0001.bsy not removed: Permission denied");
+  EXPECT_TRUE(disk.has("out/00fa0001.bsy"));
+  EXPECT_FALSE(disk.has("out/00fa0001.flo"));
+  disk.files.erase("out/00fa0001.bsy");
+  EXPECT_EQ(lock_left_message("00FA0001.BSY", EROFS), "Lock 00FA0001.BSY not removed: Read-only file system");
 }
 
 TEST_F(OutboundActions, BusyNodeIsLeftUntouchedByEveryCommand) {

@@ -169,6 +169,19 @@ TEST_F(OutboundDir, SortedByAddressTextThenName) {
                                                      "00FA000A.FLO", "00FA0002.FLO"}));
 }
 
+// Long names that agree in their first sixteen characters, and names that differ only in
+// case: the order is that of the whole texts (address, upper-case name, name on disk).
+TEST_F(OutboundDir, LongNamesAlikeAtTheStartSortByTheirWholeText) {
+  put("longername0000002.flo", 1);
+  put("LONGERNAME0000001.FLO", 1);
+  put("longername0000001.flo", 1);
+  put("longername000000.flo", 1);
+  put("longername0000001.clo", 1);
+  EXPECT_EQ(names(read()), (std::vector<std::string>{"longername000000.flo", "longername0000001.clo",
+                                                     "LONGERNAME0000001.FLO", "longername0000001.flo",
+                                                     "longername0000002.flo"}));
+}
+
 TEST_F(OutboundDir, BundlesWithoutOwnAddressDecodeAgainstZero) {
   put("0005FFFF.MO0", 0);
   for (const char* own : {static_cast<const char*>(nullptr), "", "not an address"}) {

@@ -218,7 +218,7 @@ TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
 
 // Appends to a flow file and a request file under the node's lock: whatever call fails,
 // the command says so, the file keeps its old bytes exactly, the .bsy lock goes, and the
-// same command works the next time.
+// same command works the next time. A lock that cannot be removed is said to stay.
 TEST_F(FailingDisk, FlowAndRequestFileAppends) {
   struct Command {
     const char* name;
@@ -257,10 +257,17 @@ TEST_F(FailingDisk, FlowAndRequestFileAppends) {
       disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
       const ActionResult result = command.run();
       EXPECT_EQ(disk_.open_count(), 0u);
-      // A lock whose removal fails stays: nothing else can take it away.
-      if (fault.call != std::string("unlink")) {
-        EXPECT_EQ(names_on(disk_), files);
+      if (fault.call == std::string("unlink")) {
+        // Only the lock's removal deletes anything here: the work is done, the lock stays
+        // and the command says so rather than report success.
+        EXPECT_EQ(result.message, lock_left_message("00fa0001.bsy", fault.error));
+        EXPECT_EQ(disk_.get(command.file), new_text);
+        std::set<std::string> with_lock = files;
+        with_lock.insert("out/00fa0001.bsy");
+        EXPECT_EQ(names_on(disk_), with_lock);
+        continue;
       }
+      EXPECT_EQ(names_on(disk_), files);
       if (result.done()) {
         EXPECT_EQ(disk_.get(command.file), new_text);
         continue;

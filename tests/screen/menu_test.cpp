@@ -308,6 +308,52 @@ TEST_F(MenuTest, DeletedItemTakesItsHotKeysAndCells) {
   EXPECT_EQ(menu_item_set(m, 1, 0, 0, nullptr), m);  // nothing there any more: no harm
 }
 
+// A deleted item's pointer is refused by the painter; items added in between afterwards
+// take their places in reading order.
+TEST_F(MenuTest, ItemsAddedAfterADeleteKeepTheReadingOrder) {
+  Menu* m = sample();
+  MenuItem* bravo = menu_item_at(m, 1, 0);
+  ASSERT_TRUE(menu_item_valid(m, bravo));
+  ASSERT_EQ(menu_item_set(m, 1, 0, 0, nullptr), m);
+  EXPECT_FALSE(menu_item_valid(m, bravo));
+  EXPECT_EQ(paint_menu_item(m, bravo, 1), nullptr);
+  EXPECT_EQ(kit_error(), KE_BAD_ITEM);
+  ASSERT_EQ(menu_item_set(m, 1, 15, 0, "Whiskey"), m);
+  ASSERT_EQ(menu_item_set(m, 1, 0, 0, "Bravo"), m);
+  EXPECT_EQ(menu_item_count(m), 8);
+  EXPECT_EQ(read(m, "<tab><tab><tab><tab><ret>").row, 2);  // Alpha, Xray, Bravo, Whiskey, Charlie
+  EXPECT_EQ(read(m, "<tab><ret>", MR_START_AT, 4, 0).row, 0);  // on from the last: Alpha
+  const ReadResult r = read(m, "<down><down><ret>", MR_START_AT, 0, 15);  // Xray, Whiskey, Yankee
+  EXPECT_EQ(r.row, 2);
+  EXPECT_EQ(r.col, 15);
+  EXPECT_EQ(read(m, "<s-tab><ret>", MR_START_AT, 0, 0).row, 4);  // back from the first: Echo
+}
+
+// A line in one colour is the image MI_CELLS makes of its characters with that colour: the
+// same cells on the screen, the same image for the painter; an empty line deletes the item.
+TEST_F(MenuTest, LineInOneColourIsTheImageOfItsPairs) {
+  Menu* pairs = make(3, 20);
+  Menu* line = make(3, 20);
+  const std::string text = "Line \xB3 one";
+  std::string cells;
+  for (char c : text) cells += {c, '\x0C'};
+  ASSERT_EQ(menu_item_set(pairs, 1, 2, MI_CELLS, cells.c_str()), pairs);
+  ASSERT_EQ(menu_item_set_line(line, 1, 2, text, 0x0C), line);
+  const MenuItem* a = menu_item_at(pairs, 1, 2);
+  const MenuItem* b = menu_item_at(line, 1, 2);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(menu_item_width(b), menu_item_width(a));
+  for (int i = 0; i < menu_item_width(a); ++i) EXPECT_EQ(menu_item_image(b)[i], menu_item_image(a)[i]) << i;
+  show(line, 5, 0, 3, 20);
+  EXPECT_EQ(row_text(physical_screen(), 6, 2, 10), "Line \xB3 one");
+  EXPECT_EQ(row_attrs(physical_screen(), 6, 2, 1), "0C");
+  ASSERT_EQ(menu_item_set_line(line, 1, 2, "Longer than the menu is wide", 0x0A), line);
+  EXPECT_EQ(menu_item_width(menu_item_at(line, 1, 2)), 18);
+  ASSERT_EQ(menu_item_set_line(line, 1, 2, "", 0x0A), line);
+  EXPECT_EQ(menu_item_count(line), 0);
+  EXPECT_EQ(row_text(physical_screen(), 6, 2, 10), "          ");
+}
+
 TEST_F(MenuTest, KeyBoundToAnItemGoesAwayWithTheItem) {
   Menu* m = sample();
   ASSERT_EQ(menu_key(m, 2, 15, 'y', 21, MA_GO_TO_ITEM | MA_END_READ, MK_BIND), m);
