@@ -29,6 +29,9 @@ struct TermCaps {
   // (whatever TERM says inside it) repeats nothing after UTF-8, so the backend sets this
   // only for a terminal that names itself xterm, outside tmux and screen.
   bool rep_multibyte = false;
+  // REP goes on past the last column into the next row, as text does (xterm). tmux stops
+  // it at the margin; the backend sets this with rep_multibyte.
+  bool rep_wraps = false;
   bool bce = false, am = false, xenl = false, u8 = false;
   int colors = 0;
   std::vector<KeySequence> keys;

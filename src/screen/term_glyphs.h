@@ -21,8 +21,8 @@ struct GlyphTable {
   // What enters and leaves the line-drawing set, and what designates it once after a
   // clear; all empty when the set is not used.
   std::string shift_in, shift_out, designate;
-  // Bytes 0x20-0x5E look the same inside the line-drawing set (the DEC set, not a PC
-  // font selected by SGR), so a run of them needs no shift out.
+  // Bytes 0x20-0x5E, but for + , - . 0, look the same inside the line-drawing set (the
+  // DEC set, not a PC font selected by SGR), so a run of them needs no shift out.
   bool ascii_in_line_set = false;
 };
 

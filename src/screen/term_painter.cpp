@@ -294,9 +294,12 @@ class PainterImpl {
     pen.style_known = true;
   }
 
-  // ASCII 0x20-0x5E look the same in the DEC line-drawing set.
+  // ASCII 0x20-0x5E look the same in the DEC line-drawing set, but for + , - . and 0:
+  // the Linux console, tmux and others show those as arrows and a block there (terminfo's
+  // ACS names them so), though the VT100 itself left them alone.
   static bool same_in_line_set(const std::string& bytes) {
-    return bytes.size() == 1 && bytes[0] >= 0x20 && bytes[0] <= 0x5E;
+    if (bytes.size() != 1 || bytes[0] < 0x20 || bytes[0] > 0x5E) return false;
+    return bytes[0] != '+' && bytes[0] != ',' && bytes[0] != '-' && bytes[0] != '.' && bytes[0] != '0';
   }
 
   void advance(PenState& pen) const {
@@ -309,6 +312,12 @@ class PainterImpl {
   }
 
   int index(int r, int c) const { return r * SCREEN_COLS + c; }
+
+  // REP may run on from the last column into the next row: where it wraps as text does,
+  // and the screen's rows are the terminal's (as wide as the screen, at its left).
+  bool repeat_wraps() const {
+    return caps_.rep_wraps && caps_.am && caps_.xenl && left_ == 0 && term_cols_ == SCREEN_COLS;
+  }
 
   // Clears the terminal, to the colour of the commonest blank when that pays.
   void clear_for(const std::array<Look, SCREEN_CELLS>& want, std::string& out) {
@@ -397,18 +406,37 @@ class PainterImpl {
       // through it) repeats nothing after UTF-8.
       if (caps_.ansi_rep && !pen_.pending_wrap &&
           (table_.glyph[look.ch].bytes.size() == 1 || caps_.rep_multibyte)) {
+        // The run may go on over cells that already show it, and on a terminal as wide as
+        // the screen, whose writing wraps, into the rows below: REP wraps as text does.
+        const int start = index(r, c);
+        const int limit = repeat_wraps() ? index(first_row_ + shown_rows_ - 1, SCREEN_COLS - 1) + 1 : index(r, SCREEN_COLS - 1) + 1;
         int n = 0;
         int last_changed = 0;
-        while (c + n < SCREEN_COLS && want[static_cast<std::size_t>(index(r, c + n))] == look) {
+        while (start + n < limit && want[static_cast<std::size_t>(start + n)] == look) {
           ++n;
-          if (changed(c + n - 1)) last_changed = n;
+          if (!(shown_[static_cast<std::size_t>(start + n - 1)] == look)) last_changed = n;
         }
         n = last_changed;
         std::string rep;
         csi_n(rep, n, 'b');
         if (n > 0 && rep.size() < static_cast<std::size_t>(n) * table_.glyph[look.ch].bytes.size()) {
           out += rep;
-          for (int k = 0; k < n; ++k) shown_[static_cast<std::size_t>(index(r, c + k))] = look;
+          for (int k = 0; k < n; ++k) shown_[static_cast<std::size_t>(start + k)] = look;
+          const int end = start + n;
+          if (end > index(r, SCREEN_COLS)) {
+            // Wrapped into the rows below: the row it stopped in is painted on from there
+            // when its turn comes.
+            if (end % SCREEN_COLS != 0) {
+              pen_.row = top_ + (end / SCREEN_COLS - first_row_);
+              pen_.col = end % SCREEN_COLS;
+              pen_.pending_wrap = false;
+            } else {
+              pen_.row = top_ + (end / SCREEN_COLS - 1 - first_row_);
+              pen_.col = term_cols_ - 1;
+              pen_.pending_wrap = true;
+            }
+            return;
+          }
           c += n;
           if (left_ + c >= term_cols_) {
             if (caps_.am && caps_.xenl) pen_.pending_wrap = true, pen_.col = term_cols_ - 1;
@@ -477,14 +505,18 @@ class PainterImpl {
     if (lead >= 0) paint_row(want, lead, out);
     for (int r = first_row_; r < first_row_ + shown_rows_; ++r)
       if (r != lead) paint_row(want, r, out);
-    leave_pen_as_hinted(out);
+    leave_pen_as_hinted(want, out);
   }
 
-  void leave_pen_as_hinted(std::string& out) {
+  // Only while the bar is to be seen: a menu may be put away right after its bar moved.
+  void leave_pen_as_hinted(const std::array<Look, SCREEN_CELLS>& want, std::string& out) {
     if (!hint_.set || !caps_.ansi_sgr || !pen_.style_known) return;
     const TermStyle item = look_of(Cell{'x', hint_.item}).style;
     const TermStyle bar = look_of(Cell{'x', hint_.bar}).style;
     if (pen_.style == item || pen_.style == bar) return;
+    const auto shows_bar = [&](const Look& l) { return l.ch != ' ' && l.style == bar; };
+    if (std::none_of(want.begin() + index(first_row_, 0), want.begin() + index(first_row_ + shown_rows_, 0), shows_bar))
+      return;
     sgr(pen_, item, out);
     pen_.style = item;
   }

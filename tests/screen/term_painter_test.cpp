@@ -106,6 +106,12 @@ TEST(TermPainter, ChangesTakeTheShortestMovesAndTheSmallestAttributeChanges) {
       {"background", [](ScreenImage& s) { put(s, 2, 0, "a", 0x17); }, "\\x0a\\x0a\\e[37;44ma"},
       // The line-drawing set: shifted in for a run of lines, out for a letter it lacks.
       {"line set", [](ScreenImage& s) { put(s, 1, 0, "\xc4\xc4x"); }, "\\x0a\\e[37m\\x0eqq\\x0fx"},
+      // Capitals and blanks look the same in it; a digit 0 or a dash would show as a block
+      // or an arrow on the Linux console and in tmux.
+      {"letters stay in the line set", [](ScreenImage& s) { put(s, 1, 0, "\xc4" "A 1\xc4"); },
+       "\\x0a\\e[37m\\x0eqA 1q"},
+      {"0 and - leave it", [](ScreenImage& s) { put(s, 1, 0, "\xc4" "0\xc4-"); },
+       "\\x0a\\e[37m\\x0eq\\x0f0\\x0eq\\x0f-"},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -152,6 +158,48 @@ TEST(TermPainter, RunsOfOneCellAreRepeated) {
   EXPECT_FALSE(rep_multibyte_from_env("", nullptr, nullptr));
   EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", "/tmp/tmux-0/default,123,0", nullptr));
   EXPECT_FALSE(rep_multibyte_from_env("XTerm(379)", nullptr, "4242.pts-0.host"));
+}
+
+// A run that goes on past the last column: REP wraps like text in xterm, on a terminal as
+// wide as the screen; the pen is where the run ended, and the rows after it are painted on
+// from there. tmux stops REP at the margin: one REP a row there.
+TEST(TermPainter, RunsWrapIntoTheRowsBelow) {
+  struct Case {
+    const char* name;
+    bool rep_wraps;
+    int term_cols, left;
+    int from_row, from_col, to_row, to_col;  // the run of x, both ends included
+    const char* bytes;
+  };
+  static const Case CASES[] = {
+      // 10 cells of row 2 and 11 of row 3 in one REP; the y after them is one column on.
+      {"into the next row", true, 80, 0, 2, 70, 3, 10, "\\e[3;71H\\e[37mx\\e[20b\\e[Cy"},
+      // Over a whole row, ending at the last column of the next: the pen waits to wrap.
+      {"to a row's end", true, 80, 0, 2, 70, 4, 79, "\\e[3;71H\\e[37mx\\e[169b\\x0d\\x0a\\e[Cy"},
+      // Centred on a wider terminal the rows are not the terminal's: one REP per row.
+      {"centred", true, 100, 10, 2, 70, 3, 10, "\\e[3;81H\\e[37mx\\e[9b\\x0a\\e[11Gx\\e[10b y"},
+      {"REP stops at the margin", false, 80, 0, 2, 70, 3, 10, "\\e[3;71H\\e[37mx\\e[9bx\\e[10b y"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    TermCaps caps = ansi_caps();
+    caps.ansi_rep = true;
+    caps.rep_wraps = c.rep_wraps;
+    TermPainter painter(caps, ColorDepth::Sixteen, true);
+    painter.set_geometry(25, c.term_cols, 0, 25, 0, c.left);
+    std::string first;
+    painter.paint(blank_screen(), hidden(), first);
+    ScreenImage after = blank_screen();
+    for (int i = c.from_row * 80 + c.from_col; i <= c.to_row * 80 + c.to_col; ++i)
+      after.cells[static_cast<std::size_t>(i)] = Cell{'x', 0x07};
+    after.cells[static_cast<std::size_t>(c.to_row * 80 + c.to_col + 2)] = Cell{'y', 0x07};
+    std::string out;
+    painter.paint(after, hidden(), out);
+    EXPECT_EQ(shown(out), c.bytes);
+    out.clear();
+    painter.paint(after, hidden(), out);
+    EXPECT_EQ(out, "");
+  }
 }
 
 TEST(TermPainter, WithoutChaTheMovesUseOnlyWhatTheTerminalHas) {
