@@ -369,20 +369,30 @@ def main():
               "at most dialog's", check(zm, dm))
 
         # zant's other screens; a screen's paint is the change from the screen before it.
-        screens = [("options menu", "zant-options.json", demo, True),
-                   ("File Options form", "zant-form.json", demo, True)]
+        # (title, key script, folder, has a Down, its paint and Down have targets)
+        screens = [("options menu", "zant-options.json", demo, True, True),
+                   ("File Options form", "zant-form.json", demo, True, True)]
         small_out = make_outbound(scratch, build_dir, 20)
-        screens.append(("outbound list, 20 files", "zant-outbound.json", small_out, True))
-        screens.append(("event screen", "zant-events.json", demo, False))
-        for title, keys, cwd, has_down in screens:
+        screens.append(("outbound list, 20 files", "zant-outbound.json", small_out, True, True))
+        screens.append(("event screen", "zant-events.json", demo, False, True))
+        # The other screens, for their Esc: help, a list editor, the colour editor, a value's
+        # edit window, the flow file viewer.
+        screens += [("help window", "zant-help.json", demo, False, False),
+                    ("Dials list editor", "zant-list.json", demo, True, False),
+                    ("colour editor", "zant-colors.json", demo, False, False),
+                    ("Hold edit window", "zant-edit.json", demo, False, False),
+                    ("flow file viewer", "zant-viewer.json", demo, False, False)]
+        for title, keys, cwd, has_down, targeted in screens:
             r = b.pty("zant " + title, keys, [zant], cwd=cwd)
             st = step(r, "open")
             t.add("%s: paint, bytes / tight bound" % title,
                   fmt_ratio(med(st, "bytes"), med(st, "lb_tight")) if st else "",
-                  target="at most 1.3", met=check(step_ratio(r, "open"), 1.3))
+                  target="at most 1.3" if targeted else "",
+                  met=check(step_ratio(r, "open"), 1.3) if targeted else None)
             if has_down:
                 t.add("%s: one Down, bytes / tight bound" % title, down(r, "down") if r else "",
-                      target="at most 1.15", met=check(step_ratio(r, "down"), 1.15))
+                      target="at most 1.15" if targeted else "",
+                      met=check(step_ratio(r, "down"), 1.15) if targeted else None)
             t.add("%s: Esc" % title, fmt_ms(step_ms(r, "esc")), target="under 30 ms",
                   met=check(step_ms(r, "esc"), 30, below=True))
             if title.startswith("File Options"):
