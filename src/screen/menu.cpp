@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
-#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -73,9 +73,8 @@ class ItemSlots {
     return item;
   }
 
-  // The slot goes back to the free ones with its image released.
+  // The slot goes back to the free ones, its image released.
   void give_back(MenuItem* item) noexcept {
-    std::vector<Cell>().swap(item->image);
     *item = MenuItem{};
     item->next_free = free_;
     free_ = item;
