@@ -26,6 +26,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 KEYS = os.path.join(ROOT, "bench", "keys")
 PEER_PACKAGES = ["python3-pyte", "dialog", "whiptail", "mc"]
+PARTS = ("main", "screens", "outbound", "config")
 MENU_ARGS = ["--menu", "Pick one", "15", "50", "4", "1", "One", "2", "Two", "3", "Three", "4", "Four"]
 # ptybench emulates xterm; xterm names itself to its programs so (zant repeats the double
 # lines with REP only then; the peers do not look at it).
@@ -291,7 +292,12 @@ def main():
     p.add_argument("--big-runs", type=int, default=5,
                    help="runs of the 1,000 to 100,000-file outbound listings")
     p.add_argument("--json", help="write every ptybench summary to this file")
+    p.add_argument("--only", action="append", choices=PARTS,
+                   help="measure only this part of the table (repeatable): main (zant's main "
+                        "screen beside the peers), screens (zant's other screens), outbound "
+                        "(the big listings beside find | sort), config (the 100,000-line start)")
     a = p.parse_args()
+    parts = set(a.only or PARTS)
 
     ensure_packages()
     ptybench = find_ptybench()
@@ -311,33 +317,7 @@ def main():
         home = os.path.join(scratch, "home")
         os.makedirs(home)
 
-        # zant and its peers in interleaved rounds.
-        series = [("zant main", "zant-main.json", [zant], demo, ()),
-                  ("whiptail", "whiptail-menu.keys", ["whiptail"] + MENU_ARGS, None, ()),
-                  ("dialog", "dialog-menu.keys", ["dialog"] + MENU_ARGS, None, ()),
-                  ("mc", "mc-panels.keys", ["mc", "-u"], files, ["HOME=" + home])]
-        got = {name: [] for name, _, _, _, _ in series}
-        per_round = max(1, -(-a.runs // a.rounds))
-        for _ in range(a.rounds):
-            for name, keys, cmd, cwd, env in series:
-                if shutil.which(cmd[0]):
-                    got[name].append(b.pty(name, keys, cmd, cwd=cwd, env=env, runs=per_round))
-        main_, wt, dg, mc = (merge_rounds(got[name]) for name, _, _, _, _ in series)
-        peers = (wt, dg, mc)
-
-        def per(fn):
-            return tuple(fn(s) if s else "" for s in peers)
-
-        # Spawn to the first stable screen.
-        z_start = med(main_, "startup_ms")
-        w_start = med(wt, "startup_ms")
-        t.add("spawn to first stable main screen", fmt_ms(z_start),
-              per(lambda s: fmt_ms(med(s, "startup_ms"))), "at most 0.8x whiptail's",
-              check(z_start, None if w_start is None else 0.8 * w_start))
-        if z_start and w_start:
-            t.add("  zant / whiptail", "%.2f" % (z_start / w_start))
-
-        # The main screen against the peers' own screens.
+        # Figures of one series (a ptybench summary, None when it failed).
         def paint(s):
             return fmt_ratio(med(s, "startup_bytes"), med(s, "lb_startup", "lb_tight"))
 
@@ -357,79 +337,110 @@ def main():
             st = step(s, name)
             return med(st, "latency_ms") if st else None
 
-        t.add("main screen: first paint, bytes / tight bound", paint(main_) if main_ else "",
-              per(paint), "at most 1.3",
-              check(ratio(med(main_, "startup_bytes"), med(main_, "lb_startup", "lb_tight")), 1.3))
-        t.add("main menu: one Down, bytes / tight bound", down(main_, "down") if main_ else "",
-              per(down), "at most 1.15", check(step_ratio(main_, "down"), 1.15))
-        t.add("main menu: Esc (to the shell)", fmt_ms(step_ms(main_, "esc")), per(esc),
-              "under 30 ms", check(step_ms(main_, "esc"), 30, below=True))
-        zm, dm = med(main_, "peak_rss_kb"), med(dg, "peak_rss_kb")
-        t.add("main screen: peak memory", fmt_mb(zm), per(lambda s: fmt_mb(med(s, "peak_rss_kb"))),
-              "at most dialog's", check(zm, dm))
+        # zant and its peers in interleaved rounds.
+        if "main" in parts:
+            series = [("zant main", "zant-main.json", [zant], demo, ()),
+                      ("whiptail", "whiptail-menu.keys", ["whiptail"] + MENU_ARGS, None, ()),
+                      ("dialog", "dialog-menu.keys", ["dialog"] + MENU_ARGS, None, ()),
+                      ("mc", "mc-panels.keys", ["mc", "-u"], files, ["HOME=" + home])]
+            got = {name: [] for name, _, _, _, _ in series}
+            per_round = max(1, -(-a.runs // a.rounds))
+            for _ in range(a.rounds):
+                for name, keys, cmd, cwd, env in series:
+                    if shutil.which(cmd[0]):
+                        got[name].append(b.pty(name, keys, cmd, cwd=cwd, env=env, runs=per_round))
+            main_, wt, dg, mc = (merge_rounds(got[name]) for name, _, _, _, _ in series)
+            peers = (wt, dg, mc)
+
+            def per(fn):
+                return tuple(fn(s) if s else "" for s in peers)
+
+            # Spawn to the first stable screen.
+            z_start = med(main_, "startup_ms")
+            w_start = med(wt, "startup_ms")
+            t.add("spawn to first stable main screen", fmt_ms(z_start),
+                  per(lambda s: fmt_ms(med(s, "startup_ms"))), "at most 0.8x whiptail's",
+                  check(z_start, None if w_start is None else 0.8 * w_start))
+            if z_start and w_start:
+                t.add("  zant / whiptail", "%.2f" % (z_start / w_start))
+
+            # The main screen against the peers' own screens.
+            t.add("main screen: first paint, bytes / tight bound", paint(main_) if main_ else "",
+                  per(paint), "at most 1.3",
+                  check(ratio(med(main_, "startup_bytes"), med(main_, "lb_startup", "lb_tight")), 1.3))
+            t.add("main menu: one Down, bytes / tight bound", down(main_, "down") if main_ else "",
+                  per(down), "at most 1.15", check(step_ratio(main_, "down"), 1.15))
+            t.add("main menu: Esc (to the shell)", fmt_ms(step_ms(main_, "esc")), per(esc),
+                  "under 30 ms", check(step_ms(main_, "esc"), 30, below=True))
+            zm, dm = med(main_, "peak_rss_kb"), med(dg, "peak_rss_kb")
+            t.add("main screen: peak memory", fmt_mb(zm), per(lambda s: fmt_mb(med(s, "peak_rss_kb"))),
+                  "at most dialog's", check(zm, dm))
 
         # zant's other screens; a screen's paint is the change from the screen before it.
-        # (title, key script, folder, has a Down, its paint and Down have targets)
-        screens = [("options menu", "zant-options.json", demo, True, True),
-                   ("File Options form", "zant-form.json", demo, True, True)]
-        small_out = make_outbound(scratch, build_dir, 20)
-        screens.append(("outbound list, 20 files", "zant-outbound.json", small_out, True, True))
-        screens.append(("event screen", "zant-events.json", demo, False, True))
-        # The other screens, for their Esc: help, a list editor, the colour editor, a value's
-        # edit window, the flow file viewer.
-        screens += [("help window", "zant-help.json", demo, False, False),
-                    ("Dials list editor", "zant-list.json", demo, True, False),
-                    ("colour editor", "zant-colors.json", demo, False, False),
-                    ("Hold edit window", "zant-edit.json", demo, False, False),
-                    ("flow file viewer", "zant-viewer.json", demo, False, False)]
-        for title, keys, cwd, has_down, targeted in screens:
-            r = b.pty("zant " + title, keys, [zant], cwd=cwd)
-            st = step(r, "open")
-            t.add("%s: paint, bytes / tight bound" % title,
-                  fmt_ratio(med(st, "bytes"), med(st, "lb_tight")) if st else "",
-                  target="at most 1.3" if targeted else "",
-                  met=check(step_ratio(r, "open"), 1.3) if targeted else None)
-            if has_down:
-                t.add("%s: one Down, bytes / tight bound" % title, down(r, "down") if r else "",
-                      target="at most 1.15" if targeted else "",
-                      met=check(step_ratio(r, "down"), 1.15) if targeted else None)
-            t.add("%s: Esc" % title, fmt_ms(step_ms(r, "esc")), target="under 30 ms",
-                  met=check(step_ms(r, "esc"), 30, below=True))
-            if title.startswith("File Options"):
-                t.add("%s: peak memory" % title, fmt_mb(med(r, "peak_rss_kb")))
+        if "screens" in parts:
+            # (title, key script, folder, has a Down, its paint and Down have targets)
+            screens = [("options menu", "zant-options.json", demo, True, True),
+                       ("File Options form", "zant-form.json", demo, True, True)]
+            small_out = make_outbound(scratch, build_dir, 20)
+            screens.append(("outbound list, 20 files", "zant-outbound.json", small_out, True, True))
+            screens.append(("event screen", "zant-events.json", demo, False, True))
+            # The other screens, for their Esc: help, a list editor, the colour editor, a value's
+            # edit window, the flow file viewer.
+            screens += [("help window", "zant-help.json", demo, False, False),
+                        ("Dials list editor", "zant-list.json", demo, True, False),
+                        ("colour editor", "zant-colors.json", demo, False, False),
+                        ("Hold edit window", "zant-edit.json", demo, False, False),
+                        ("flow file viewer", "zant-viewer.json", demo, False, False)]
+            for title, keys, cwd, has_down, targeted in screens:
+                r = b.pty("zant " + title, keys, [zant], cwd=cwd)
+                st = step(r, "open")
+                t.add("%s: paint, bytes / tight bound" % title,
+                      fmt_ratio(med(st, "bytes"), med(st, "lb_tight")) if st else "",
+                      target="at most 1.3" if targeted else "",
+                      met=check(step_ratio(r, "open"), 1.3) if targeted else None)
+                if has_down:
+                    t.add("%s: one Down, bytes / tight bound" % title, down(r, "down") if r else "",
+                          target="at most 1.15" if targeted else "",
+                          met=check(step_ratio(r, "down"), 1.15) if targeted else None)
+                t.add("%s: Esc" % title, fmt_ms(step_ms(r, "esc")), target="under 30 ms",
+                      met=check(step_ms(r, "esc"), 30, below=True))
+                if title.startswith("File Options"):
+                    t.add("%s: peak memory" % title, fmt_mb(med(r, "peak_rss_kb")))
 
         # The outbound listing against find | sort on the same folder.
-        b_runs = a.big_runs
-        rss = {}
-        for n in (1000, 10000, 100000):
-            d = make_outbound(scratch, build_dir, n)
-            # One zant run and one find | sort after the other, b_runs times.
-            rounds, finds = [], []
-            for _ in range(b_runs):
-                rounds.append(b.pty("zant outbound %d" % n, "zant-outbound.json", [zant], cwd=d,
-                                    runs=1, extra=["--step-timeout", "120", "--wait-timeout", "120"]))
-                finds.append(timed("find outbound -printf '%s %T@ %f\\n' | sort", 1, shell=True, cwd=d))
-            r = merge_rounds(rounds)
-            z = step_ms(r, "open")
-            f = statistics.median(finds)
-            t.add("outbound listing, {:,} files (find \\| sort: {})".format(n, fmt_ms(f)), fmt_ms(z),
-                  target="no slower than find \\| sort", met=check(z, f))
-            rss[n] = med(r, "peak_rss_kb")
-            shutil.rmtree(d, ignore_errors=True)
-        if rss.get(10000):
-            t.add("outbound, 10,000 files: peak memory", fmt_mb(rss[10000]),
-                  target="linear in files")
-        if rss.get(1000) and rss.get(100000):
-            t.add("  per file, 1,000 to 100,000 files",
-                  "%.0f bytes" % ((rss[100000] - rss[1000]) * 1024.0 / 99000))
+        if "outbound" in parts:
+            b_runs = a.big_runs
+            rss = {}
+            for n in (1000, 10000, 100000):
+                d = make_outbound(scratch, build_dir, n)
+                # One zant run and one find | sort after the other, b_runs times.
+                rounds, finds = [], []
+                for _ in range(b_runs):
+                    rounds.append(b.pty("zant outbound %d" % n, "zant-outbound.json", [zant], cwd=d,
+                                        runs=1, extra=["--step-timeout", "120", "--wait-timeout", "120"]))
+                    finds.append(timed("find outbound -printf '%s %T@ %f\\n' | sort", 1, shell=True, cwd=d))
+                r = merge_rounds(rounds)
+                z = step_ms(r, "open")
+                f = statistics.median(finds)
+                t.add("outbound listing, {:,} files (find \\| sort: {})".format(n, fmt_ms(f)), fmt_ms(z),
+                      target="no slower than find \\| sort", met=check(z, f))
+                rss[n] = med(r, "peak_rss_kb")
+                shutil.rmtree(d, ignore_errors=True)
+            if rss.get(10000):
+                t.add("outbound, 10,000 files: peak memory", fmt_mb(rss[10000]),
+                      target="linear in files")
+            if rss.get(1000) and rss.get(100000):
+                t.add("  per file, 1,000 to 100,000 files",
+                      "%.0f bytes" % ((rss[100000] - rss[1000]) * 1024.0 / 99000))
 
         # A big configuration.
-        big = make_big_config(scratch, build_dir)
-        bigrun = b.pty("zant 100,000 lines", "zant-bigcfg.json", [zant], cwd=big)
-        zb = med(bigrun, "startup_ms")
-        t.add("start with a 100,000-line configuration", fmt_ms(zb), target="under 100 ms",
-              met=check(zb, 100, below=True))
-        t.add("  peak memory with it", fmt_mb(med(bigrun, "peak_rss_kb")))
+        if "config" in parts:
+            big = make_big_config(scratch, build_dir)
+            bigrun = b.pty("zant 100,000 lines", "zant-bigcfg.json", [zant], cwd=big)
+            zb = med(bigrun, "startup_ms")
+            t.add("start with a 100,000-line configuration", fmt_ms(zb), target="under 100 ms",
+                  met=check(zb, 100, below=True))
+            t.add("  peak memory with it", fmt_mb(med(bigrun, "peak_rss_kb")))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
