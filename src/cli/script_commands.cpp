@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <string_view>
 
 #include "base/cp437.h"
 #include "base/disk.h"
@@ -29,16 +28,6 @@ constexpr CommandName COMMANDS[] = {
     {"--poll", ScriptCommandKind::Poll},       {"--send", ScriptCommandKind::Send},
     {"--request", ScriptCommandKind::Request}, {"--update", ScriptCommandKind::Update},
 };
-
-bool same_ascii_word(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 bool is_outbound_command(ScriptCommandKind kind) {
   return kind != ScriptCommandKind::Check;
@@ -138,7 +127,7 @@ ScriptPlan plan_script_commands(const std::vector<ScriptOption>& options, const 
       have_flavour = true;
       int found = -1;
       for (int i = 0; i < 4; ++i) {
-        if (same_ascii_word(value, FLAVOUR_NAMES[i])) found = i;
+        if (same_name_any_case(value, FLAVOUR_NAMES[i])) found = i;
       }
       if (found < 0) fail("the flavour is normal, crash, direct or hold, not " + value);
       plan.flavour = found < 0 ? 0 : found;

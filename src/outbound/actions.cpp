@@ -85,6 +85,12 @@ void cut_back(DiskInterface& disk, const std::string& path, std::uint64_t length
   (void)disk.close(fd);
 }
 
+// The last part of a path, the file's own name.
+std::string file_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool has_wildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 
 template <typename Work>
@@ -169,10 +175,7 @@ int NodeLock::release() {
   return error;
 }
 
-std::string NodeLock::file_name() const {
-  const std::size_t slash = path_.rfind('/');
-  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
-}
+std::string NodeLock::file_name() const { return file_part(path_); }
 
 int append_line(const std::string& path, const std::string& line) {
   DiskInterface& disk = program_disk();
@@ -225,9 +228,7 @@ std::string update_request_line(const std::string& path, int* error) {
     *error = e != 0 ? e : ENOENT;
     return {};
   }
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return name + " " + std::to_string(status.mtime < 0 ? 0 : status.mtime);
+  return file_part(path) + " " + std::to_string(status.mtime < 0 ? 0 : status.mtime);
 }
 
 ActionResult make_flow_file(const std::string& prefix, const FidoAddress& to, int flavour, const std::string* path,

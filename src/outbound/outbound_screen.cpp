@@ -127,6 +127,12 @@ void load_lines(Menu* menu, const std::vector<OutboundEntry>& table, int previou
   win_set_option(win, WO_DELAYED_DISPLAY, 0);
 }
 
+// A yes/no question: Y or y is yes, anything else (Esc included) no.
+bool ask_yes(const char* question) {
+  const std::string answer = message_prompt(question, YES_NO_SIZE);
+  return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+}
+
 void show_if_failed(const ActionResult& result) {
   if (!result.done()) message_prompt(result.message, 1);
 }
@@ -143,8 +149,7 @@ std::optional<FidoAddress> ask_destination(const char* question) {
 
 // Each command returns whether the list is to be rebuilt from the disk.
 bool kill_command(const std::string& prefix, const OutboundEntry& entry) {
-  const std::string answer = message_prompt(ASK_KILL, YES_NO_SIZE);
-  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return false;
+  if (!ask_yes(ASK_KILL)) return false;
   show_if_failed(kill_outbound_file(prefix, entry));
   return true;
 }
@@ -173,11 +178,7 @@ bool send_command(const std::string& prefix) {
   const std::string path = message_prompt(ASK_SEND_FILE, PATH_SIZE);
   if (path.empty()) return false;
   const int flavour = choose_flavour();
-  bool delete_after = false;
-  if (file_to_send_exists(path)) {
-    const std::string answer = message_prompt(ASK_DELETE_AFTER, YES_NO_SIZE);
-    delete_after = !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
-  }
+  const bool delete_after = file_to_send_exists(path) && ask_yes(ASK_DELETE_AFTER);
   show_if_failed(outbound_send(prefix, *to, flavour, path, delete_after));
   return true;
 }

@@ -22,10 +22,6 @@ bool split_spec(const std::string& spec, std::string* directory, std::string* pa
   return true;
 }
 
-bool same_spec(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && same_name_any_case(a, b);
-}
-
 bool listable(const DiskDirEntry& entry) {
   return entry.is_regular && !entry.name.empty() && entry.name[0] != '.';
 }
@@ -87,7 +83,7 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
   std::string directory;
   std::string pattern;
   if (!split_spec(spec, &directory, &pattern)) return 1;
-  if (!same_spec(spec, search.last_search_spec)) {
+  if (!same_name_any_case(spec, search.last_search_spec)) {
     search.last_search_spec = spec;
     search.next = 0;
     if (!search.listed || search.directory != directory) {
