@@ -6,7 +6,6 @@
 namespace zant {
 namespace {
 
-
 // Where the quoted stretch that opens at text[open] ends (the matching quote), or npos
 // when the quote has no partner and is an ordinary character.
 std::size_t closing_quote(const std::string& text, std::size_t open) {

@@ -46,7 +46,6 @@ struct PenHint {
   bool set = false;
   Attr item = 0;
   Attr bar = 0;
-  friend bool operator==(const PenHint&, const PenHint&) = default;
 };
 
 // An attribute from a foreground and a background colour, each -1 to keep that half of base.

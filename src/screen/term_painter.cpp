@@ -472,13 +472,11 @@ class PainterImpl {
     PenState pen;
   };
 
-  bool row_changed(const std::array<Look, SCREEN_CELLS>& want, int r, int* first_col = nullptr) const {
+  // The first column of row r that changes, or -1.
+  int first_change(const std::array<Look, SCREEN_CELLS>& want, int r) const {
     for (int c = 0; c < SCREEN_COLS; ++c)
-      if (!(want[static_cast<std::size_t>(index(r, c))] == shown_[static_cast<std::size_t>(index(r, c))])) {
-        if (first_col != nullptr) *first_col = c;
-        return true;
-      }
-    return false;
+      if (!(want[static_cast<std::size_t>(index(r, c))] == shown_[static_cast<std::size_t>(index(r, c))])) return c;
+    return -1;
   }
 
   bool pen_shows(const Look& look) const {
@@ -491,8 +489,8 @@ class PainterImpl {
   int row_starting_in_pen(const std::array<Look, SCREEN_CELLS>& want) const {
     bool first = true;
     for (int r = first_row_; r < first_row_ + shown_rows_; ++r) {
-      int c = 0;
-      if (!row_changed(want, r, &c)) continue;
+      const int c = first_change(want, r);
+      if (c < 0) continue;
       if (!first && pen_shows(want[static_cast<std::size_t>(index(r, c))])) return r;
       first = false;
     }
