@@ -52,6 +52,16 @@ constexpr int CYAN = 3;
 
 }  // namespace
 
+void paint_desktop() {
+  cursor_move(0, 0);
+  screen_put_char(0, 1, SHADE, SCREEN_CELLS);
+}
+
+void show_title_and_status() {
+  screen_write(STATUS_ROW, 0, STATUS_ROW, SCREEN_COLS - 1, status_line, 0, BLACK, CYAN, 0);
+  screen_write(TITLE_ROW, 0, TITLE_ROW, SCREEN_COLS - 1, title_line, 0, BLACK, CYAN, 0);
+}
+
 int main_menu(const MainMenuScreens& screens) {
   int mode = 0, cols = 0, page = 0;
   const int device = video_mode_get(&mode, &cols, &page);
@@ -72,8 +82,7 @@ int main_menu(const MainMenuScreens& screens) {
   menu_border.top_title_attr = color_table[0];
   const WhereRecord menu_where = window_at(15, 20);
 
-  cursor_move(0, 0);
-  screen_put_char(0, 1, SHADE, SCREEN_CELLS);
+  paint_desktop();
 
   Menu* menu = menu_create(6, 40, color_table[1], 15, color_table[1] | 8, color_table[1]);
   for (const auto& item : MAIN_ITEMS) {
@@ -89,8 +98,7 @@ int main_menu(const MainMenuScreens& screens) {
   for (int i = 0; i < 3; ++i) win_put_text(2 + i, 0, 0, BANNER_LINES[i], -1, -1, 4);
   win_set_option(banner, WO_DELAYED_DISPLAY, 0);
 
-  screen_write(STATUS_ROW, 0, STATUS_ROW, SCREEN_COLS - 1, status_line, 0, BLACK, CYAN, 0);
-  screen_write(TITLE_ROW, 0, TITLE_ROW, SCREEN_COLS - 1, title_line, 0, BLACK, CYAN, 0);
+  show_title_and_status();
 
   for (;;) {
     win_display(banner, banner_where, 7, 60, 0, 0, banner_border);

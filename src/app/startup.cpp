@@ -58,6 +58,24 @@ std::string find_in_dir(const std::string& dir, const std::string& name) {
   return join_path(dir, other);
 }
 
+// How args[i] matched a long option that takes a value: not at all, as "--name" with no
+// argument after it, or as "--name VALUE" (i then moves onto the value) or "--name=VALUE".
+enum class ValueMatch { NONE, MISSING, TAKEN };
+
+ValueMatch take_value(const std::vector<std::string>& args, std::size_t& i, const char* name, std::string& value) {
+  const std::string& a = args[i];
+  const std::size_t n = std::strlen(name);
+  if (a.compare(0, n, name) != 0) return ValueMatch::NONE;
+  if (a.size() == n) {
+    if (i + 1 >= args.size()) return ValueMatch::MISSING;
+    value = args[++i];
+    return ValueMatch::TAKEN;
+  }
+  if (a[n] != '=') return ValueMatch::NONE;
+  value = a.substr(n + 1);
+  return ValueMatch::TAKEN;
+}
+
 }  // namespace
 
 std::string absolute_path(const std::string& path) {
@@ -134,36 +152,19 @@ LongOptions extract_long_options(std::vector<std::string>& args) {
     }
     for (const char* name : SCRIPT_VALUE_OPTIONS) {
       if (matched) break;
-      const std::size_t n = std::strlen(name);
-      if (a.compare(0, n, name) != 0) continue;
-      if (a.size() == n) {
-        if (i + 1 >= args.size()) {
-          if (opts.error.empty()) opts.error = std::string("option ") + name + " needs a value";
-        } else {
-          opts.script.push_back({name, args[++i]});
-        }
-        matched = true;
-      } else if (a[n] == '=') {
-        opts.script.push_back({name, a.substr(n + 1)});
-        matched = true;
-      }
+      std::string value;
+      const ValueMatch m = take_value(args, i, name, value);
+      if (m == ValueMatch::MISSING && opts.error.empty()) opts.error = std::string("option ") + name + " needs a value";
+      if (m == ValueMatch::TAKEN) opts.script.push_back({name, std::move(value)});
+      matched = m != ValueMatch::NONE;
     }
     for (const auto& v : valued) {
       if (matched) break;
-      const std::size_t n = std::strlen(v.name);
-      if (a.compare(0, n, v.name) != 0) continue;
-      if (a.size() == n) {
-        if (i + 1 >= args.size()) {
-          opts.error = std::string("option ") + v.name + " needs a file name";
-        } else {
-          opts.*(v.field) = args[++i];
-        }
-        matched = true;
-      } else if (a[n] == '=') {
-        opts.*(v.field) = a.substr(n + 1);
-        matched = true;
-      }
-      if (matched) break;
+      std::string value;
+      const ValueMatch m = take_value(args, i, v.name, value);
+      if (m == ValueMatch::MISSING) opts.error = std::string("option ") + v.name + " needs a file name";
+      if (m == ValueMatch::TAKEN) opts.*(v.field) = std::move(value);
+      matched = m != ValueMatch::NONE;
     }
     if (!matched && opts.error.empty()) opts.error = "unknown option " + a;
   }

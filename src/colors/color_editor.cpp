@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/main_menu.h"
 #include "app/startup.h"
 #include "base/key_codes.h"
 #include "config/keywords.h"
@@ -104,8 +105,7 @@ class ColorEditor {
         load_alternative();
       }
     }
-    cursor_move(0, 0);
-    screen_put_char(0, 1, 177, SCREEN_ROWS * SCREEN_COLS);
+    paint_desktop();
   }
 
  private:

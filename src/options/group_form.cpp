@@ -85,8 +85,7 @@ void edit_row(int k) {
       edit_colors();
       // The editor repainted the whole screen with the background pattern: the title and
       // the status line come back with it.
-      screen_write(0, 0, 0, static_cast<int>(sizeof title_line) - 2, title_line, 0, 0, 3, 0);
-      screen_write(24, 0, 24, static_cast<int>(sizeof status_line) - 2, status_line, 0, 0, 3, 0);
+      show_title_and_status();
       break;
     case KT_KNOWN_FILES: known_files_form(); break;
     case KT_MULTITASK: pick_multitasking(); break;
