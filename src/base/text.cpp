@@ -42,7 +42,7 @@ std::string& clean_text(std::string& text, int flags) {
     }
     in_run = false;
     if (flags & CT_TO_UPPER) c = ascii_upper(c);
-    if ((flags & CT_TO_LOWER) && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (flags & CT_TO_LOWER) c = ascii_lower(c);
     out += c;
   }
   // A quoted stretch begins and ends with its quote character, so trimming white space at

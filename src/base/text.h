@@ -24,8 +24,11 @@ constexpr bool is_control(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code < 0x20 || code == 0x7F;
 }
-// Only a-z become A-Z: comparisons without regard to case take no part of the locale.
+// Only a-z become A-Z (and A-Z a-z): comparisons without regard to case take no part of
+// the locale.
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // White space is what is_white takes.
 char* clean_text(char* text, int flags);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/exit.h"
+#include "base/text.h"
 
 namespace zant {
 
@@ -15,10 +16,8 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-char to_lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string failure(const char* operation, int error) { return outbound_error_text(operation, error); }
 
@@ -235,7 +234,7 @@ ActionResult make_flow_file(const std::string& prefix, const FidoAddress& to, in
                             bool delete_after) {
   DiskInterface& disk = program_disk();
   const std::string name = node_base_name(to.net, to.node) + "." +
-                           static_cast<char>(to_lower(FLAVOUR_LETTERS[flavour & 3])) + "lo";
+                           static_cast<char>(ascii_lower(FLAVOUR_LETTERS[flavour & 3])) + "lo";
   const std::string existing = name_in_any_case(prefix, name);
   ActionResult result;
   result.flow_file = existing.empty() ? name : existing;
@@ -298,7 +297,7 @@ std::string flavoured_name(const std::string& name, char command, const char** r
     *refusal = MSG_REQUEST_FILE;
     return {};
   }
-  if (upper.size() >= 3 && is_digit(upper[2])) {
+  if (upper.size() >= 3 && is_ascii_digit(upper[2])) {
     *refusal = MSG_ARCMAIL;
     return {};
   }
@@ -316,7 +315,7 @@ std::string flavoured_name(const std::string& name, char command, const char** r
     new_ext[0] = command;
   }
   if (lower) {
-    for (char& c : new_ext) c = to_lower(c);
+    for (char& c : new_ext) c = ascii_lower(c);
   }
   return name.substr(0, dot + 1) + new_ext;
 }

@@ -29,14 +29,13 @@ long leading_hex(std::string_view text) {
   return value;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal number 0..65535 filling text exactly.
 std::optional<int> parse_16bit(std::string_view text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
   int value = 0;
   for (char c : text) {
-    if (!is_digit(c)) return std::nullopt;
+    if (!is_ascii_digit(c)) return std::nullopt;
     value = value * 10 + (c - '0');
   }
   if (value > 65535) return std::nullopt;
@@ -57,14 +56,14 @@ ExtChars ext_chars(const OutboundEntry& entry) {
 }
 
 const char* type_of(const ExtChars& ext) {
-  if (is_digit(ext.c[2])) return "ArcMail";
+  if (is_ascii_digit(ext.c[2])) return "ArcMail";
   if (ext.c[1] == '$') return "Dial";
   if (ext.c[1] == 'L') return "Attach";
   return "Packet";
 }
 
 const char* flavour_of(const ExtChars& ext, std::uint64_t file_size) {
-  if (is_digit(ext.c[2])) return file_size != 0 ? "-------" : "NULL";
+  if (is_ascii_digit(ext.c[2])) return file_size != 0 ? "-------" : "NULL";
   switch (ext.c[0]) {
     case '$': return "-------";
     case 'C': return "Crash";
@@ -188,7 +187,7 @@ void derive_address(OutboundEntry* entry, const OwnAddress& own) {
   int node = 0;
   if (base.size() == 8) {
     const ExtChars ext = ext_chars(*entry);
-    if (is_digit(ext.c[2]) && ext.c[0] != '$') {
+    if (is_ascii_digit(ext.c[2]) && ext.c[0] != '$') {
       net = arcmail_half(base.substr(0, 4), own.address.net);
       node = arcmail_half(base.substr(4, 4), own.address.node);
     } else {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/cp437.h"
+#include "base/text.h"
 
 namespace zant {
 
@@ -206,7 +207,7 @@ void KeyDecoder::decode(bool esc_timed_out) {
         buffer_.erase(0, 2);
         continue;
       }
-      const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+      const char lower = ascii_lower(static_cast<char>(c));
       if (lower >= 'a' && lower <= 'z') {
         if (const std::uint8_t scan = alt_scan_code(lower); scan != 0) {
           push(KeyEvent{0, scan});
