@@ -68,7 +68,10 @@ def check_two_commands(first_block, source):
 # then an end mark, to $LOG.
 STAND_INS = """
 record() { for a in "$@"; do printf '%s\\n' "$a"; done >>"$LOG"; printf '%s\\n' '--end--' >>"$LOG"; }
-cmake() { record cmake "$@"; }
+cmake() {
+  record cmake "$@"
+  while [ $# -gt 1 ]; do [ "$1" = -B ] && mkdir -p "$2"; shift; done
+}
 cpack() { record cpack "$PWD" "$@"; }
 apt() { record apt "$@"; }
 sudo() { "$@"; }
@@ -107,6 +110,11 @@ def check_install_lines(install_block, source, tmp):
         elif tool == "cpack":
             folder = os.path.relpath(args[0], os.path.join(tmp, "clone"))
             expect(folder in made, "cpack runs in %s, which no line before it makes" % folder)
+        elif tool == "apt":
+            folder = os.path.normpath(os.path.dirname(args[-1]))
+            expect(args[0] == "install" and folder in made, "`apt %s` names a package no line makes" % " ".join(args))
+            expect(re.fullmatch(r"zant_[^_]+_[^_]+\.deb", os.path.basename(args[-1])) or args[-1].endswith("zant_*.deb"),
+                   "`apt install` names %s" % args[-1])
     expect([] in installed, "no line installs into the default prefix (/usr/local)")
     expect(any(a[:1] == ["--prefix"] for a in installed), "no line installs into a prefix of one's own")
 
