@@ -130,7 +130,10 @@ int main(int argc, char** argv) {
   break_check_set(1, 1);
 
   set_config_notice([](const char* text) { return ask(text); });
-  show_pending_config_notices();
+  // Esc on a list-limit notice skips the rest of that keyword's notices.
+  std::vector<std::string> notices = pending_config_notices();
+  clear_pending_config_notices();
+  show_notices(notices);
 
   MainMenuScreens screens;
   screens.options_menu = options_menu;
