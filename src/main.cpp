@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
 
   set_config_notice([](const char* text) { return ask(text); });
   // Esc on a list-limit notice skips the rest of that keyword's notices.
-  std::vector<std::string> notices = pending_config_notices();
+  // (Nothing queues a notice while they are shown: the hook shows later ones at once.)
+  show_notices(pending_config_notices());
   clear_pending_config_notices();
-  show_notices(notices);
 
   MainMenuScreens screens;
   screens.options_menu = options_menu;
