@@ -1,5 +1,7 @@
 #include "app/message.h"
 
+#include <cstring>
+
 #include "screen/screen.h"
 
 namespace zant {
@@ -12,6 +14,15 @@ const WhereRecord& window_at(int row, int col) {
   where.row = static_cast<std::int16_t>(row);
   where.col = static_cast<std::int16_t>(col);
   return where;
+}
+
+std::string text_with_reason(const char* text, int error) {
+  std::string out = text;
+  if (error != 0) {
+    out += '\n';
+    out += std::strerror(error);
+  }
+  return out;
 }
 
 int ask(const char* text) {

@@ -56,10 +56,7 @@ void put_line(std::FILE* f, const std::string& line) {
 }
 
 // The keyword as the table spells it (the name field without its padding and mark).
-std::string keyword_name(int row) {
-  const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
-  return std::string(e.name, e.length);
-}
+std::string keyword_name(int row) { return keyword_text(row); }
 
 // The fault of a path value, or "" when it names what its keyword wants.
 std::string path_fault(const std::string& value, bool want_directory) {
@@ -208,32 +205,32 @@ std::string outbound_json_line(const OutboundEntry& entry) {
          "}";
 }
 
-std::vector<std::string> configuration_faults() {
+std::vector<std::string> configuration_faults(const ConfigFile& cfg) {
   std::vector<std::string> faults;
   for (int row = 0; row < KEYWORD_COUNT; ++row) {
-    if (!keyword_marked(row)) continue;
-    const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
+    if (!cfg.keyword_marked(row)) continue;
+    const keyword_entry& e = cfg.row(row);
     // Include is a list row, but each of its entries names a configuration file to read.
     const bool is_path = e.type == KT_DIR || e.type == KT_FILE || row == KW_INCLUDE;
-    char** list = list_store(row);
+    const std::vector<ListEntry>& list = cfg.list(row);
     if (row == KW_ADDRESS) {
-      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) {
-        if (!parse_fido_address(list[i])) {
-          faults.push_back(keyword_name(row) + " " + cp437_to_utf8(list[i]) +
+      for (const ListEntry& entry : list) {
+        if (!parse_fido_address(entry.text)) {
+          faults.push_back(keyword_name(row) + " " + cp437_to_utf8(entry.text) +
                            ": not an address (zone:net/node[.point][@domain])");
         }
       }
       continue;
     }
     if (!is_path) continue;
-    std::vector<const char*> values;
-    if (list != nullptr) {
-      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) values.push_back(list[i]);
-    } else if (e.value != nullptr) {
-      values.push_back(e.value);
+    std::vector<std::string> values;
+    if (is_list_keyword(row)) {
+      for (const ListEntry& entry : list) values.push_back(entry.text);
+    } else if (e.value) {
+      values.push_back(*e.value);
     }
-    for (const char* value : values) {
-      if (*value == '\0') continue;
+    for (const std::string& value : values) {
+      if (value.empty()) continue;
       const std::string fault = path_fault(value, e.type == KT_DIR);
       if (!fault.empty()) faults.push_back(keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
     }
@@ -256,7 +253,8 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
   // The configuration as start-up reads it. Its notices (a file that cannot be read, the
   // list limits) are what --check reports; for the other commands they are warnings.
   config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
-  read_config(config_file_name);
+  ConfigFile cfg;
+  cfg.read_config(program_disk(), config_file_name);
   // A copy: the queue is emptied right after.
   std::vector<std::string> notices = pending_config_notices();
   clear_pending_config_notices();
@@ -264,8 +262,9 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     for (const std::string& notice : notices) std::fprintf(err, "zant: %s: %s\n", config_file_name.c_str(), notice.c_str());
   }
 
-  const std::string prefix = configured_outbound_prefix();
-  const OwnAddress own = configured_own_address();
+  const OutboundSettings settings = outbound_settings(cfg);
+  const std::string& prefix = settings.prefix;
+  const OwnAddress& own = settings.own;
   if (outbound && prefix.empty()) {
     std::fprintf(err, "zant: %s\n", MSG_NO_HOLD);
     return EXIT_SCRIPT_FAILED;
@@ -296,7 +295,7 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     if (c.kind == ScriptCommandKind::Check) {
       bool found = false;
       for (const std::string& notice : notices) put_line(out, cp437_to_utf8(notice)), found = true;
-      for (const std::string& fault : configuration_faults()) put_line(out, fault), found = true;
+      for (const std::string& fault : configuration_faults(cfg)) put_line(out, fault), found = true;
       failed |= found;
       continue;
     }

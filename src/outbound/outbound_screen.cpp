@@ -139,10 +139,10 @@ void show_if_failed(const ActionResult& result) {
 
 // The destination question of an adding command: the checked address, or nullopt when
 // the answer was empty (nothing said) or not an address (the reason shown).
-std::optional<FidoAddress> ask_destination(const char* question) {
+std::optional<FidoAddress> ask_destination(const OutboundSettings& settings, const char* question) {
   const std::string answer = message_prompt(question, ADDRESS_SIZE);
   if (answer.empty()) return std::nullopt;
-  auto address = check_destination(answer, configured_own_address());
+  auto address = check_destination(answer, settings.own);
   if (!address) message_prompt(MSG_BAD_ADDRESS, 1);
   return address;
 }
@@ -154,16 +154,16 @@ bool kill_command(const std::string& prefix, const OutboundEntry& entry) {
   return true;
 }
 
-bool poll_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_POLL);
+bool poll_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_POLL);
   if (!to) return false;
   const int flavour = choose_flavour();
   show_if_failed(outbound_poll(prefix, *to, flavour));
   return true;
 }
 
-bool request_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_REQUEST_FROM);
+bool request_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_REQUEST_FROM);
   if (!to) return false;
   const std::string file = message_prompt(ASK_REQUEST_FILE, REQUEST_SIZE);
   if (file.empty()) return false;
@@ -172,8 +172,8 @@ bool request_command(const std::string& prefix) {
   return true;
 }
 
-bool send_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_SEND_TO);
+bool send_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_SEND_TO);
   if (!to) return false;
   const std::string path = message_prompt(ASK_SEND_FILE, PATH_SIZE);
   if (path.empty()) return false;
@@ -183,8 +183,8 @@ bool send_command(const std::string& prefix) {
   return true;
 }
 
-bool update_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_UPDATE_FROM);
+bool update_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_UPDATE_FROM);
   if (!to) return false;
   const std::string path = message_prompt(ASK_UPDATE_FILE, PATH_SIZE);
   if (path.empty()) return false;
@@ -227,19 +227,21 @@ int choose_flavour() {
   return row < 0 ? 0 : row;
 }
 
-int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table) {
-  read_outbound(configured_outbound_prefix(), configured_own_address(), table);
+int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
+                        std::vector<OutboundEntry>* table) {
+  read_outbound(settings.prefix, settings.own, table);
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
 }
 
-void outbound_screen() {
+void outbound_screen(const ConfigFile& cfg) {
+  const OutboundSettings settings = outbound_settings(cfg);
   // On a 24-row terminal this screen gives up the status row: its row 0 holds the titles.
   ScopedShortTerminalRows rows_policy(ShortTerminalRows::DropStatusRow);
   Window* command_window = open_command_window();
 
   std::vector<OutboundEntry> table;
-  read_outbound(configured_outbound_prefix(), configured_own_address(), &table);
+  read_outbound(settings.prefix, settings.own, &table);
   int count = static_cast<int>(table.size());
   Menu* list = menu_create(std::max(OUTBOUND_MENU_MIN_ROWS, count), LIST_COLS, LIST_ATTR, LIST_HIGHLIGHT_ATTR,
                            0, 0);
@@ -274,7 +276,7 @@ void outbound_screen() {
     }
     ch = upper_key(ch);
     if (ch == keys::ESC.ch || ch == 'Q') break;
-    const std::string prefix = configured_outbound_prefix();
+    const std::string& prefix = settings.prefix;
     const bool have_line = count > 0 && current >= 0 && current < count;
     bool rebuild = false;
     switch (ch) {
@@ -300,19 +302,19 @@ void outbound_screen() {
         if (prefix.empty()) {
           message_prompt(MSG_NO_HOLD, 1);
         } else if (ch == 'P') {
-          rebuild = poll_command(prefix);
+          rebuild = poll_command(settings, prefix);
         } else if (ch == 'R') {
-          rebuild = request_command(prefix);
+          rebuild = request_command(settings, prefix);
         } else if (ch == 'S') {
-          rebuild = send_command(prefix);
+          rebuild = send_command(settings, prefix);
         } else {
-          rebuild = update_command(prefix);
+          rebuild = update_command(settings, prefix);
         }
         break;
       default:
         break;
     }
-    if (rebuild) count = build_outbound_list(count, list, &table);
+    if (rebuild) count = build_outbound_list(settings, count, list, &table);
   }
 
   win_remove(command_window);

@@ -10,7 +10,10 @@
 namespace zant {
 
 // Runs the screen until the user leaves it with Q or Esc.
-void outbound_screen();
+class ConfigFile;
+
+// The outbound list of the configuration's Hold directory, until Esc or Q.
+void outbound_screen(const ConfigFile& cfg);
 
 // Shows message in the outbound's message window and reads an answer of at most size - 1
 // characters at its end (size 1: nothing can be typed; Enter or an extended key goes on).
@@ -25,7 +28,8 @@ int choose_flavour();
 
 // Reads the outbound into table and loads its lines into the list menu, deleting the lines
 // left over from a longer previous list; returns the new count.
-int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table);
+int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
+                        std::vector<OutboundEntry>* table);
 
 // Shows a flow or request file's lines in a window over the list until a key is pressed;
 // any other kind of file gets a message instead.
