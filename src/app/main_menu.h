@@ -1,6 +1,6 @@
 #pragma once
-#include <functional>
 // The main screen: shaded background, title and status lines, banner and main menu.
+#include <functional>
 
 namespace zant {
 

@@ -15,7 +15,6 @@ namespace zant {
 
 namespace {
 
-
 constexpr int SLOTS = 8;
 constexpr int STYLE_SINGLE = 0;
 constexpr int STYLE_DOUBLE = 15;

@@ -145,6 +145,14 @@ ConfigFile::Layout ConfigFile::merge() const {
       // A line without an end gets one before anything follows it.
       out.bytes += eol;
       out.lines.back().ending = eol.size();
+    } else if (text.empty() && !ending.empty() && ending[0] == '\n' && !out.lines.empty() &&
+               out.lines.back().ending == 1 && out.bytes.back() == '\r') {
+      // A line that ended in a lone CR, now followed by an empty line ending in LF (the
+      // line between them was removed): the two would read as one CR LF. The CR becomes a
+      // whole line end of the file's kind.
+      out.bytes.pop_back();
+      out.bytes += eol;
+      out.lines.back().ending = eol.size();
     }
     ConfigLine line{out.bytes.size(), text.size(), ending.size()};
     out.bytes += text;

@@ -1,8 +1,8 @@
 #include "options/options_menu.h"
 
 #include "app/message.h"
-#include "base/disk.h"
 #include "app/startup.h"
+#include "base/disk.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"

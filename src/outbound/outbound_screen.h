@@ -9,10 +9,10 @@
 
 namespace zant {
 
-// Runs the screen until the user leaves it with Q or Esc.
 class ConfigFile;
 
-// The outbound list of the configuration's Hold directory, until Esc or Q.
+// The outbound list of the configuration's Hold directory, until the user leaves it with
+// Q or Esc.
 void outbound_screen(const ConfigFile& cfg);
 
 // Shows message in the outbound's message window and reads an answer of at most size - 1

@@ -94,12 +94,12 @@ TEST_F(ValueLine, EnterStoresEscKeepsEmptyRemoves) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     if (c.start != nullptr) set(KW_SYSOP, c.start);
     keys(c.keys);
-    edit_text_value(KW_SYSOP, 80);
+    edit_text_value(cfg, KW_SYSOP, 80);
     EXPECT_EQ(value_text(KW_SYSOP), c.value != nullptr ? c.value : "(none)");
-    EXPECT_EQ(keyword_marked(KW_SYSOP), c.marked);
+    EXPECT_EQ(cfg.keyword_marked(KW_SYSOP), c.marked);
   }
 }
 
@@ -107,13 +107,13 @@ TEST_F(ValueLine, LongStoredValueIsKeptWholeUnlessChanged) {
   const std::string init45 = "ATZ|~AT&C1&D2S0=0M0|~ATS7=60S11=50X4&K3|~ATM0";
   set(KW_INIT, init45.c_str());
   keys("<ret>");
-  edit_text_value(KW_INIT, 40);
+  edit_text_value(cfg, KW_INIT, 40);
   EXPECT_EQ(value_text(KW_INIT), init45);
 
   // A change stores what the field holds: the first 39 characters, changed. (X finds the
   // field full.)
   keys("<end>X<bs><bs>Y<ret>");
-  edit_text_value(KW_INIT, 40);
+  edit_text_value(cfg, KW_INIT, 40);
   EXPECT_EQ(value_text(KW_INIT), init45.substr(0, 37) + "Y");
 }
 
@@ -121,12 +121,12 @@ TEST_F(ValueLine, NoteOf499CharactersIsStoredWhole) {
   const std::string note(499, 'n');
   set(KW_BANNER, note.c_str());
   keys("<ret>");
-  edit_text_value(KW_BANNER, 500);
+  edit_text_value(cfg, KW_BANNER, 500);
   EXPECT_EQ(value_text(KW_BANNER), note);
   keys("<c-home>");
   backend.push_script(std::string(600, 'w'));
   keys("<ret>");
-  edit_text_value(KW_BANNER, 500);
+  edit_text_value(cfg, KW_BANNER, 500);
   EXPECT_EQ(value_text(KW_BANNER), std::string(499, 'w'));
 }
 
@@ -134,7 +134,7 @@ TEST_F(ValueLine, TextWindowIsCentredWithItsHintAndTheStatusLineComesBack) {
   set(KW_READER, "msged");
   keys(test::SNAP);
   keys("<esc>");
-  edit_text_value(KW_READER, 20);
+  edit_text_value(cfg, KW_READER, 20);
   // A 25-column window with its text area at (12, 27): the frame lies one cell outside.
   EXPECT_EQ(snap_glyphs(11, 26, 27), "╔═══════[ Reader ]════════╗");
   EXPECT_EQ(snap_glyphs(12, 26, 27), "║msged                    ║");
@@ -170,28 +170,28 @@ TEST_F(NumberValue, StepsTypedNumbersAndStores) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     if (c.start != nullptr) set(KW_BOXTYPE, c.start);
     keys(c.keys);
-    edit_number_value(KW_BOXTYPE);
+    edit_number_value(cfg, KW_BOXTYPE);
     EXPECT_EQ(value_text(KW_BOXTYPE), c.value != nullptr ? c.value : "(none)");
-    EXPECT_EQ(keyword_marked(KW_BOXTYPE), c.marked);
+    EXPECT_EQ(cfg.keyword_marked(KW_BOXTYPE), c.marked);
     EXPECT_EQ(backend.pending(), 0u);
   }
 }
 
 TEST_F(NumberValue, ArrowsMoveTheCursorAgainAfterwards) {
   keys("<esc>");
-  edit_number_value(KW_BOXTYPE);
+  edit_number_value(cfg, KW_BOXTYPE);
   keys("ab<left>X<ret>");
-  edit_text_value(KW_SYSOP, 80);
+  edit_text_value(cfg, KW_SYSOP, 80);
   EXPECT_EQ(value_text(KW_SYSOP), "aXb");
 }
 
 TEST_F(NumberValue, WindowsAreGoneAfterwards) {
   const ScreenImage before = physical_screen();
   keys("<up><ret>");
-  edit_number_value(KW_BOXTYPE);
+  edit_number_value(cfg, KW_BOXTYPE);
   EXPECT_EQ(physical_screen(), before);
 }
 
@@ -216,19 +216,19 @@ TEST_F(ChoiceValue, BarStartsOnTheLastEntryHoldingTheValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     if (c.start != nullptr) set(c.row, c.start);
     keys(c.keys);
-    edit_choice_value(c.row);
+    edit_choice_value(cfg, c.row);
     EXPECT_EQ(value_text(c.row), c.value != nullptr ? c.value : "(none)");
-    EXPECT_EQ(keyword_marked(c.row), c.value != nullptr);
+    EXPECT_EQ(cfg.keyword_marked(c.row), c.value != nullptr);
   }
 }
 
 TEST_F(ChoiceValue, KeywordWithoutAListIsRefused) {
   set(KW_SYSOP, "Jo");
   keys("x");
-  edit_choice_value(KW_SYSOP);
+  edit_choice_value(cfg, KW_SYSOP);
   EXPECT_EQ(value_text(KW_SYSOP), "Jo");
   EXPECT_EQ(backend.pending(), 0u);  // the message window took the key
 }
@@ -250,17 +250,17 @@ TEST_F(Pickers, ExactlyOneOfTheGroupStaysOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     for (int row : c.on) set(row);
     if (c.on.size() != 0) set(ROW_MULTITASKING);
     keys(c.keys);
-    pick_multitasking();
+    pick_multitasking(cfg);
     for (int row : {KW_TOPVIEW, KW_TASKVIEW, KW_MULTILINK}) {
       bool expected = false;
       for (int a : c.after) expected = expected || a == row;
-      EXPECT_EQ(keyword_marked(row), expected) << keyword_text(row);
+      EXPECT_EQ(cfg.keyword_marked(row), expected) << keyword_text(row);
     }
-    EXPECT_EQ(keyword_marked(ROW_MULTITASKING), c.after.size() != 0);
+    EXPECT_EQ(cfg.keyword_marked(ROW_MULTITASKING), c.after.size() != 0);
   }
 }
 
@@ -269,22 +269,22 @@ TEST_F(Pickers, NodelistTypeOldStyleClearsTheGroup) {
   set(KW_QUICKNODELIST);
   set(ROW_NODELIST_TYPE);
   keys("<up><ret>");  // from QuickNodeList to TBBSList
-  pick_nodelist_type();
-  EXPECT_TRUE(keyword_marked(KW_TBBSLIST));
-  EXPECT_FALSE(keyword_marked(KW_NEWNODELIST));
-  EXPECT_FALSE(keyword_marked(KW_QUICKNODELIST));
-  EXPECT_TRUE(keyword_marked(ROW_NODELIST_TYPE));
+  pick_nodelist_type(cfg);
+  EXPECT_TRUE(cfg.keyword_marked(KW_TBBSLIST));
+  EXPECT_FALSE(cfg.keyword_marked(KW_NEWNODELIST));
+  EXPECT_FALSE(cfg.keyword_marked(KW_QUICKNODELIST));
+  EXPECT_TRUE(cfg.keyword_marked(ROW_NODELIST_TYPE));
   keys("<home><ret>");
-  pick_nodelist_type();
-  EXPECT_FALSE(keyword_marked(KW_TBBSLIST));
-  EXPECT_FALSE(keyword_marked(ROW_NODELIST_TYPE));
+  pick_nodelist_type(cfg);
+  EXPECT_FALSE(cfg.keyword_marked(KW_TBBSLIST));
+  EXPECT_FALSE(cfg.keyword_marked(ROW_NODELIST_TYPE));
 }
 
 TEST_F(Pickers, ItemsShowTheWholeNameFieldsWithTheirMarks) {
   set(KW_TASKVIEW);
   keys(test::SNAP);
   keys("<esc>");
-  pick_multitasking();
+  pick_multitasking(cfg);
   EXPECT_EQ(snap_glyphs(9, 31, 19), "╔[ multi-tasking ]╗");
   EXPECT_EQ(snap_glyphs(10, 32, 17), "none             ");
   EXPECT_EQ(snap_glyphs(12, 32, 17), "TaskView       √ ");
