@@ -25,7 +25,3 @@ add_custom_target(zant_help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/ZANT.HLP)
 # An installed zant finds the help file in its data directory (named relative to the
 # prefix, so `cmake --install --prefix` places it beside that prefix's bin).
 install(FILES ${CMAKE_BINARY_DIR}/ZANT.HLP DESTINATION ${CMAKE_INSTALL_DATADIR}/zant)
-
-# The manual page names the data directory the build was configured for.
-configure_file(${CMAKE_SOURCE_DIR}/man/zant.1 ${CMAKE_BINARY_DIR}/zant.1 @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/zant.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

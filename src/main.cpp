@@ -87,11 +87,13 @@ int main(int argc, char** argv) {
   // From here on a signal that ends zant still removes its temporary files.
   install_exit_signal_handlers();
   const char* path_env = std::getenv("PATH");
-  // An installed tree that was moved (or installed with another prefix) still holds the
-  // help file at the same place relative to the program.
+  // An installed program finds the help file of its own install first: at the same place
+  // relative to the program whatever the prefix (cmake --install --prefix, the package's
+  // /usr, a moved tree), so a help file of another install in the configured data
+  // directory never stands in for it.
   const std::string here = program_dir();
   help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "",
-                                  {ZANT_DATADIR, here + "/" + ZANT_DATADIR_FROM_BINDIR, here});
+                                  {here + "/" + ZANT_DATADIR_FROM_BINDIR, ZANT_DATADIR, here});
 
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.
@@ -131,7 +133,10 @@ int main(int argc, char** argv) {
   break_check_set(1, 1);
 
   set_config_notice([](const char* text) { return ask(text); });
-  show_pending_config_notices();
+  // Esc on a list-limit notice skips the rest of that keyword's notices.
+  // (Nothing queues a notice while they are shown: the hook shows later ones at once.)
+  show_notices(pending_config_notices());
+  clear_pending_config_notices();
 
   MainMenuScreens screens;
   screens.options_menu = [&config] { options_menu(config); };

@@ -1,6 +1,7 @@
 #pragma once
 // The message window for notices and yes/no questions, and window placement.
 #include <string>
+#include <vector>
 
 #include "screen/window.h"
 
@@ -14,7 +15,14 @@ const WhereRecord& window_at(int row, int col);
 // A-Z turned into a-z (extended keys give 0). Works before any other screen exists.
 int ask(const char* text);
 
-// text, then on the next line of the message window the system's description of error.
-std::string text_with_reason(const char* text, int error);
+// A failure the operator can act on: text (the program's message, "bad file") on the
+// message window's first line and, on its next line, the system's description of error
+// (an errno value; 0 shows text alone). Waits for one key and returns it as ask does.
+int ask_failure(const char* text, int error);
+
+// Shows notices one after another, each waiting for a key. Esc on one skips the notices
+// after it that repeat its text (the reader's limit message of one list keyword comes once
+// for every line too many); Enter or any other key shows the next one.
+void show_notices(const std::vector<std::string>& notices);
 
 }  // namespace zant

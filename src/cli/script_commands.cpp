@@ -72,6 +72,8 @@ std::string path_fault(const std::string& value, bool want_directory) {
 std::string done_text(const ScriptCommand& command, const std::string& address, int flavour,
                       const ActionResult& result) {
   std::string text = std::string(command_word(command.kind)) + " " + address + " " + FLAVOUR_SHOWN[flavour & 3] + ": ";
+  // A retry (after the node was busy, say) finds its file listed: done, nothing added.
+  if (!result.queued_in.empty()) return text + result.line + " is already listed in " + result.queued_in + ", nothing added";
   if (command.kind == ScriptCommandKind::Poll) {
     return text + result.flow_file + (result.flow_created ? " created" : " already exists");
   }
@@ -345,13 +347,15 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     const std::string& text = c.kind == ScriptCommandKind::Poll ? c.value
                               : c.kind == ScriptCommandKind::Send ? plan.to
                                                                   : plan.from;
-    const auto address = check_destination(text, own);
-    if (!address) {
-      std::fprintf(err, "zant: %s: %s\n", text.c_str(), MSG_BAD_ADDRESS);
+    const DestinationCheck check = check_destination(text, own);
+    // A script cannot be asked whether it means the own node: it is refused.
+    const std::string fault = check.own ? std::string("this node's own address") : check.fault;
+    if (!fault.empty()) {
+      std::fprintf(err, "zant: %s: %s\n", text.c_str(), fault.c_str());
       bad_address = true;
       continue;
     }
-    destinations[i] = *address;
+    destinations[i] = *check.address;
   }
   if (bad_address) return EXIT_USAGE;
 
@@ -403,6 +407,7 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
         break;
     }
     if (result.done()) {
+      if (!result.queued_in.empty()) result.line = absolute_path(c.value);
       put_line(out, done_text(c, address, plan.flavour, result));
     } else {
       std::fprintf(err, "zant: %s %s: %s\n", command_word(c.kind), c.value.c_str(), result.message.c_str());

@@ -99,6 +99,9 @@ int load_event_lines() {
   for (std::size_t i = 0; i < f.lines.size() && slot < EVENT_SLOTS; ++i) {
     if (!is_event_line(f.lines[i])) continue;
     std::string text = f.lines[i].text;
+    // A TAB between two words is shown, and written back once the row is changed, as one
+    // blank: the words never run together.
+    std::replace(text.begin(), text.end(), '\t', ' ');
     clean_text(text, CT_REMOVE_CONTROL | CT_REMOVE_TRAILING_WS);
     f.slot_line[slot] = static_cast<int>(i);
     f.loaded[slot] = text;

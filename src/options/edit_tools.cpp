@@ -1,5 +1,6 @@
 #include "options/edit_tools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/main_menu.h"
 #include "app/message.h"
 #include "app/startup.h"
+#include "base/line_reader.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
@@ -92,6 +94,8 @@ FieldSpec edit_line_field(int rows, int cols, int options) {
   spec.cursor_ins_end = 13;
   spec.key_hook = edit_line_keys;
   spec.options = static_cast<std::uint16_t>(options);
+  // The operator who types goes on from the end of what is there.
+  spec.start_at_end = true;
   return spec;
 }
 
@@ -126,6 +130,12 @@ Window* open_titled_window(int width, int height, const char* title, int screen_
   return win;
 }
 
+LongValueField long_value_field(const std::string& value, int capacity, int cols) {
+  if (static_cast<int>(value.size()) <= capacity) return {};
+  const int held = static_cast<int>(std::min(value.size(), TEXT_LINE_MAX));
+  return {held, held + 1, cols};
+}
+
 int edit_text_value(ConfigFile& cfg, int index, int max_length) {
   write_status(TEXT_EDIT_HINT);
   const Geometry g = geometry_for(max_length);
@@ -137,7 +147,6 @@ int edit_text_value(ConfigFile& cfg, int index, int max_length) {
 int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_length, int scroll_mode) {
   const keyword_entry& entry = cfg.row(index);
   const std::string title = make_title(entry.name);
-  const WhereRecord where = window_at((25 - rows) / 2, (80 - width) / 2);
 
   int win_rows_n = rows;
   int win_cols_n = width;
@@ -152,6 +161,20 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
     field_cols = max_length;
   }
 
+  const std::string initial = entry.value.value_or("");
+  // A stored value longer than the field was made by hand; it is edited whole, as one row
+  // scrolling sideways, so that no key cuts what the operator did not delete.
+  const LongValueField long_field = long_value_field(initial, std::min(max_length - 1, field_rows * field_cols), width);
+  int options = VALUE_LINE_OPTIONS;
+  if (long_field.capacity != 0) {
+    rows = 1;
+    scroll_mode = SCROLL_NONE;
+    win_rows_n = field_rows = 1;
+    win_cols_n = field_cols = width;
+    options &= ~FE_WORD_WRAP;
+  }
+
+  const WhereRecord where = window_at((25 - rows) / 2, (80 - width) / 2);
   Window* win = win_create(win_rows_n, win_cols_n, color_table[3]);
   if (win == nullptr) return index;
   if (scroll_mode == SCROLL_SIDEWAYS) win_add_arrows(win, rows, width, color_table[3], 0x8001);
@@ -159,12 +182,13 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
   win_display(win, where, rows, width, 0, 0, options_border(color_table[3], title.c_str()));
   win_set_option(win, WO_CURSOR_FOLLOWS, 1);
 
-  const FieldSpec spec = edit_line_field(field_rows, field_cols, VALUE_LINE_OPTIONS);
+  FieldSpec spec = edit_line_field(field_rows, field_cols, options);
+  spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
+  const int size = long_field.capacity != 0 ? long_field.size : max_length;
 
-  const std::string initial = entry.value.value_or("");
-  std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');
+  std::vector<char> result(static_cast<std::size_t>(size) + 1, '\0');
   KeyEvent ended_by{};
-  field_edit(win, initial.c_str(), result.data(), max_length, spec, &ended_by);
+  field_edit(win, initial.c_str(), result.data(), size, spec, &ended_by);
   key_flush();
   win_remove(win);
   win_destroy(win);
@@ -173,8 +197,8 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
   const std::string accepted = trimmed(result.data());
 
   // What the field showed: leading blanks skipped in a wrapping field, cut to its capacity.
-  // A longer stored value (edited by hand) accepted as it was shown stays whole.
-  const int capacity = std::min(max_length - 1, field_rows * field_cols);
+  // A stored value longer than even a long field holds, accepted as it was shown, stays whole.
+  const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, field_rows * field_cols);
   std::string shown = initial;
   if (field_rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
   if (entry.value && static_cast<int>(shown.size()) > capacity &&

@@ -43,6 +43,17 @@ bool edit_line_keys(Window* win, KeyEvent key);
 // insert mode, edit_line_keys as its key hook, the given field options.
 FieldSpec edit_line_field(int rows, int cols, int options);
 
+// The field for a stored value longer than an editor's field holds (a line made by hand):
+// one row of cols cells scrolling sideways over the whole value, up to TEXT_LINE_MAX
+// characters, so that the operator edits it whole. capacity 0: the value fits the
+// editor's own field (capacity characters), which keeps its limit for typing.
+struct LongValueField {
+  int capacity = 0;  // characters the field holds: the value's length
+  int size = 0;      // the field_edit size for it (capacity + 1)
+  int cols = 0;
+};
+LongValueField long_value_field(const std::string& value, int capacity, int cols);
+
 // The topic F1 asks for in an edit window with this top title: from "[ " on (or from its
 // first non-blank character when it does not begin so) up to the first "]".
 std::string title_topic(const char* title);

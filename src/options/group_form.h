@@ -11,7 +11,7 @@ class ConfigFile;
 
 struct form_item {
   std::int16_t row;      // the row's position in the form (its index in the table)
-  std::int16_t keyword;  // index in keyword_table
+  std::int16_t keyword;  // row of the keyword table
   const char* keys;      // the letter that chooses the row, in both cases
 };
 

@@ -63,14 +63,22 @@ const char* row_text(const std::vector<ListEntry>& list, int slot) {
 
 std::string& edit_line(std::string& text, int screen_row, int screen_column, int max_length, int width,
                        const char* title) {
-  const int rows = max_length / width + 1;
+  int rows = max_length / width + 1;
+  int options = FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS;
+  // A hand-made entry longer than the line is edited whole, one row scrolling sideways.
+  const LongValueField long_field = long_value_field(text, std::min(max_length - 1, rows * width), width);
+  if (long_field.capacity != 0) {
+    rows = 1;
+    options &= ~FE_WORD_WRAP;
+  }
   Window* win = open_titled_window(width, rows, title, screen_row, screen_column);
   if (win == nullptr) return text;
-  const FieldSpec spec =
-      edit_line_field(rows, width, FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS);
-  std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');
+  FieldSpec spec = edit_line_field(rows, width, options);
+  spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
+  const int size = long_field.capacity != 0 ? long_field.size : max_length;
+  std::vector<char> result(static_cast<std::size_t>(size) + 1, '\0');
   KeyEvent ended_by{};
-  field_edit(win, text.c_str(), result.data(), max_length, spec, &ended_by);
+  field_edit(win, text.c_str(), result.data(), size, spec, &ended_by);
   key_flush();
   win_remove(win);
   win_destroy(win);
@@ -78,8 +86,8 @@ std::string& edit_line(std::string& text, int screen_row, int screen_column, int
 
   std::string accepted = result.data();
   clean_text(accepted, CT_REMOVE_TRAILING_WS);
-  // A hand-edited entry longer than the line, accepted as it was shown, stays whole.
-  const int capacity = std::min(max_length - 1, rows * width);
+  // An entry longer than even a long field holds, accepted as it was shown, stays whole.
+  const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, rows * width);
   std::string shown = text;
   if (rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
   if (static_cast<int>(shown.size()) > capacity) {

@@ -68,7 +68,30 @@ void show_number_panel_text(Window* panel) {
   win_put_text(6, 1, 0, " \x1D  will increase/decrease 10", 7, -1, 4);
 }
 
+// The text with blanks around it removed and A-Z in lower case.
+std::string folded(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::string out(text);
+  for (char& c : out) c = ascii_lower(c);
+  return out;
+}
+
 }  // namespace
+
+int choice_matching(const char* const* items, const char* value) {
+  const std::string wanted = folded(value != nullptr ? value : "");
+  if (wanted.empty()) return -1;
+  const int count = list_length(items);
+  int found = -1;
+  for (int i = 0; i < count; ++i) {
+    const std::string item = folded(items[i]);
+    if (item == wanted) return i;
+    if (item.find(wanted) != std::string::npos) found = i;
+  }
+  return found;
+}
 
 std::int32_t read_number(std::string_view text) {
   std::size_t i = 0;
@@ -105,19 +128,29 @@ void edit_number_value(ConfigFile& cfg, int index) {
   const ScopedEditKeys keep_keys;
   for (const KeyEvent k : {keys::DOWN, keys::UP, keys::LEFT, keys::RIGHT, keys::F1}) edit_key_define(k, {EC_ACCEPT});
 
-  const FieldSpec spec = edit_line_field(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_OPTIONS);
+  FieldSpec spec = edit_line_field(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_OPTIONS);
 
   std::int64_t n = entry.value ? read_number(*entry.value) : 0;
-  // A stored number too long for the field (500000) is shown cut; accepted as shown at
-  // once, the stored text stays whole.
+  // A stored number too long for the field (500000) is edited whole: the field then holds
+  // as many characters as it has, scrolling sideways; accepted as shown, the stored text
+  // stays as it is.
   const std::string first_text = std::to_string(n);
+  const LongValueField long_field =
+      long_value_field(first_text, NUMBER_FIELD_SIZE - 1, NUMBER_FIELD_SIZE);
+  spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
+  const int size = long_field.capacity != 0 ? long_field.size : NUMBER_FIELD_SIZE;
   bool untouched = true;
-  char text[NUMBER_FIELD_SIZE] = {};
+  std::vector<char> text(static_cast<std::size_t>(size) + 1, '\0');
   for (;;) {
     const std::string shown = std::to_string(n);
     KeyEvent key{};
-    field_edit(field_win, shown.c_str(), text, NUMBER_FIELD_SIZE, spec, &key);
-    n = read_number(text);
+    // Until the operator presses another key, a digit typed replaces the number shown.
+    spec.typing_replaces = untouched;
+    field_edit(field_win, shown.c_str(), text.data(), size, spec, &key);
+    std::string typed = text.data();
+    clean_text(typed, CT_REMOVE_TRAILING_WS);  // the field pads what it accepts
+    if (typed != shown) untouched = false;
+    n = read_number(text.data());
     if (key.scan == keys::F1.scan && key.ch == 0) {
       help_show(help_file_path.c_str(), entry.name, 0, 0, HELP_REMOVE_DESTROY);
       continue;
@@ -127,10 +160,10 @@ void edit_number_value(ConfigFile& cfg, int index) {
       n = saturated(n + step);
       untouched = false;
     } else if (key == keys::ENTER) {
-      std::string accepted = text;
+      std::string accepted = text.data();
       clean_text(accepted, CT_REMOVE_TRAILING_WS);
       const bool kept_whole = untouched && entry.value && first_text.size() >= NUMBER_FIELD_SIZE &&
-                              accepted == first_text.substr(0, NUMBER_FIELD_SIZE - 1);
+                              accepted == first_text;
       if (kept_whole) {
         cfg.set_mark(index);
       } else if (!accepted.empty()) {
@@ -145,6 +178,7 @@ void edit_number_value(ConfigFile& cfg, int index) {
       break;
     }
     // Any other key that ended the edit (the keypad's Enter) shows the number as typed.
+    if (!(key.ch == 0 && key.scan == keys::F1.scan)) untouched = false;
   }
 
   win_remove(field_win);
@@ -204,14 +238,15 @@ void edit_choice_value(ConfigFile& cfg, int index) {
   const int count = list_length(list);
   std::vector<const char*> topics(static_cast<std::size_t>(count), entry.name);
 
-  int current = 0;
-  if (entry.value) {
-    for (int i = 0; i < count; ++i) {
-      if (std::strstr(list[i], entry.value->c_str()) != nullptr) current = i;
-    }
-  }
+  const int matched = entry.value ? choice_matching(list, entry.value->c_str()) : -1;
+  const int current = matched > 0 ? matched : 0;
   const int r = choice_window(10, 36, list, current, topics.data(), title.c_str());
   if (r == CHOICE_ESC) return;
+  // The entry that stands for the stored value keeps it as it is ("exit" stays "exit").
+  if (r == matched && r > 0) {
+    cfg.set_mark(index);
+    return;
+  }
   if (r == 0) {
     if (entry.value) {
       cfg.clear_keyword_value(index);

@@ -21,6 +21,11 @@ extern const char* const SCREEN_BLANK_LIST[CHOICE_SLOTS];
 // the first other character; no digits read as 0. Saturates at the 32-bit limits.
 std::int32_t read_number(std::string_view text);
 
+// The item of a choice list that stands for a stored value, whatever its letter case and
+// the blanks around either: the item equal to it, else the last item that holds it; -1
+// for none (or an empty value).
+int choice_matching(const char* const* items, const char* value);
+
 // Changes a number keyword by typed digits, Up/Down (+1/-1) and Right/Left (+10/-10).
 void edit_number_value(ConfigFile& cfg, int index);
 

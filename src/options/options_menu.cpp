@@ -65,7 +65,7 @@ bool save_configuration(ConfigFile& cfg) {
     case SaveStatus::ChangedOnDisk:
     case SaveStatus::Failed: break;
   }
-  ask(text_with_reason(BAD_FILE_NOTICE, outcome.error).c_str());
+  ask_failure(BAD_FILE_NOTICE, outcome.error);
   return false;
 }
 

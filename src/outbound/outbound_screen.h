@@ -17,13 +17,14 @@ void outbound_screen(const ConfigFile& cfg);
 
 // Shows message in the outbound's message window and reads an answer of at most size - 1
 // characters at its end (size 1: nothing can be typed; Enter or an extended key goes on).
-// The answer comes back without the blanks around it.
-std::string message_prompt(const std::string& message, int size);
+// The answer comes back without the blanks around it. Esc gives an empty answer and sets
+// *cancelled (when given); no control character is ever taken into an answer.
+std::string message_prompt(const std::string& message, int size, bool* cancelled = nullptr);
 // message_prompt of the failure text of an operation (size 1).
 void show_outbound_error(const char* operation, int error);
 
-// The "[ flavor ]" menu: 0 Normal, 1 Crash, 2 Direct, 3 Hold (Esc chooses the item under
-// the bar too). F1 shows the "flavor" help topic.
+// The "[ flavor ]" menu: 0 Normal, 1 Crash, 2 Direct, 3 Hold; -1 when Esc cancels the
+// command. F1 shows the "flavor" help topic.
 int choose_flavour();
 
 // Reads the outbound into table and loads its lines into the list menu, deleting the lines

@@ -4,6 +4,7 @@ and its manual page in place, and the installed zant, started in a node's folder
 holds no help file and with the prefix not on PATH, shows its help on F1.
 install_e2e.py CMAKE BUILD_DIR DEMO_DIR"""
 
+import gzip
 import os
 import subprocess
 
@@ -23,13 +24,13 @@ def test(args):
         r = subprocess.run([cmake, "--install", build, "--prefix", prefix], capture_output=True, text=True)
         if r.returncode != 0:
             raise Failure("cmake --install failed:\n%s%s" % (r.stdout, r.stderr))
-        installed = {p: os.path.join(prefix, p) for p in ("bin/zant", "share/zant/ZANT.HLP", "share/man/man1/zant.1")}
+        installed = {p: os.path.join(prefix, p) for p in ("bin/zant", "share/zant/ZANT.HLP", "share/man/man1/zant.1.gz")}
         for name, path in installed.items():
             expect(os.path.isfile(path), "%s was not installed" % name)
         expect(os.access(installed["bin/zant"], os.X_OK), "the installed zant is not executable")
-        with open(installed["share/man/man1/zant.1"], encoding="utf-8") as f:
+        with gzip.open(installed["share/man/man1/zant.1.gz"], "rt", encoding="utf-8") as f:
             page = f.read()
-        expect(".SH EXIT STATUS" in page and "@ZANT_DATADIR@" not in page, "the manual page is incomplete")
+        expect(".SH EXIT STATUS" in page and "@ZANT_" not in page, "the manual page is incomplete")
 
         node = make_node(t, demo=demo)
         expect(not os.path.exists(os.path.join(node, "ZANT.HLP")), "the node folder holds a help file")

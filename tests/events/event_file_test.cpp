@@ -109,7 +109,7 @@ TEST_F(EventFileTest, LoadKeepsLinesThatBeginWithALetter) {
       {"one letter with CR LF is 3 characters and kept; with LF it is dropped", "a\r\nb\n", {"a"}},
       {"comments, blanks, digits and indented lines are dropped",
        "; note\r\n\r\n   \r\n1 Event\r\n Event\r\n\tEvent\r\nEvent kept\r\n", {"Event kept"}},
-      {"a TAB inside a line is removed, trailing blanks cut", "Ev\tone \t \r\n", {"Evone"}},
+      {"a TAB inside a line is one blank, trailing blanks and TABs cut", "Ev\tone \t \r\n", {"Ev one"}},
       {"a percent sign is kept as it is", "Event %s 100%\r\n", {"Event %s 100%"}},
       {"a 300-character line is one slot", long_line + "\r\nnext\r\n", {long_line, "next"}},
       {"a line longer than the field holds gets no slot", too_long + "\r\nnext\r\n", {"next"}},

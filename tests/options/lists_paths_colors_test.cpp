@@ -55,6 +55,38 @@ TEST_F(ListEditor, EntriesAreAddedChangedAndDeleted) {
   }
 }
 
+// An entry opens with the cursor after its text; one made by hand longer than the line is
+// edited whole.
+TEST_F(ListEditor, EntryLineGoesOnAfterTheTextAndKeepsLongEntriesWhole) {
+  std::string long_entry;
+  for (int i = 0; i < 3000; ++i) long_entry += static_cast<char>('a' + i % 26);
+  std::string middle_deleted = long_entry;
+  middle_deleted.erase(1500, 1);
+  std::string right_1500;
+  for (int i = 0; i < 1500; ++i) right_1500 += "<right>";
+  struct Case {
+    std::string start;
+    std::string keys;
+    std::string entry;
+  } cases[] = {
+      {"44- 00-44-", "/<ret>", "44- 00-44-/"},
+      {long_entry, "<home><del><ret>", long_entry.substr(1)},
+      {long_entry, "<home>" + right_1500 + "<del><ret>", middle_deleted},
+      {long_entry, "<ret>", long_entry},
+      {long_entry, "<home><del><esc>", long_entry},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.substr(0, 20));
+    reset();
+    dials({c.start.c_str()});
+    keys(("<ret>" + c.keys + "<esc>").c_str());
+    edit_list_keyword(cfg, KW_DIAL);
+    ASSERT_FALSE(cfg.list(KW_DIAL).empty());
+    EXPECT_EQ(cfg.list(KW_DIAL)[0].text, c.entry);
+    EXPECT_EQ(backend.pending(), 0u);
+  }
+}
+
 TEST_F(ListEditor, RowsShowEntriesOrNotDefinedAndTheFormatWindow) {
   dials({"44- 00-44-/"});
   keys("<down><down><ret>");

@@ -267,7 +267,7 @@ TEST_F(FailingDisk, FlowAndRequestFileAppends) {
   target = to;
   static const Command commands[] = {
       {"send", "out/00fa0001.hlo",
-       [] { return outbound_send("out/", target, 3, "files/a.zip", true); }, "^files/a.zip\r\n"},
+       [] { return outbound_send("out/", target, 3, "/files/a.zip", true); }, "^/files/a.zip\r\n"},
       {"request", "out/00fa0001.req", [] { return outbound_request("out/", target, 3, "NODELIST"); },
        "NODELIST\r\n"},
   };
@@ -276,7 +276,7 @@ TEST_F(FailingDisk, FlowAndRequestFileAppends) {
     const auto fresh = [&] {
       disk_ = MemoryDisk();
       disk_.put_dir("out");
-      disk_.put("files/a.zip", "zip");
+      disk_.put("/files/a.zip", "zip");
       disk_.put("out/00fa0001.hlo", command.file == std::string("out/00fa0001.hlo") ? old_text : "");
       disk_.put(command.file, old_text);
     };
