@@ -1,6 +1,7 @@
 // The two configuration values the outbound model reads.
 #include <cstring>
 
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound.h"
 
@@ -13,8 +14,11 @@ std::string outbound_error_text(std::string_view operation, int error) {
   return text;
 }
 
-std::string configured_outbound_prefix() { return outbound_prefix(keyword_table[KW_HOLD].value); }
-
-OwnAddress configured_own_address() { return own_address_from(address_list[0]); }
+OutboundSettings outbound_settings(const ConfigFile& cfg) {
+  const std::string* hold = cfg.value(KW_HOLD);
+  const auto& addresses = cfg.list(KW_ADDRESS);
+  return OutboundSettings{outbound_prefix(hold != nullptr ? hold->c_str() : nullptr),
+                          own_address_from(addresses.empty() ? nullptr : addresses.front().text.c_str())};
+}
 
 }  // namespace zant
