@@ -16,9 +16,10 @@ constexpr int PICKFILE_SEPARATOR_LINE = 192;
 
 // A name exists whatever it is (a file satisfies a directory keyword and the other way
 // round). A name that cannot be looked at (no permission on the way) counts as missing.
+// A backslash (a value copied from DOS) is read as "/".
 bool name_exists(const std::string& path) {
   DiskFileStatus status;
-  return program_disk().stat(path, &status) == 0 && status.exists;
+  return program_disk().stat(local_path(path), &status) == 0 && status.exists;
 }
 
 bool ends_in_separator(const std::string& path) {
@@ -55,7 +56,7 @@ void edit_path_value(int index) {
 
     if (ask(CREATE_PATH_PROMPT) == 'y') {
       // One level; the umask takes what the operator's other files lack.
-      if (program_disk().mkdir(directory, 0777) == 0) {
+      if (program_disk().mkdir(local_path(directory), 0777) == 0) {
         ask(PATH_CREATED_NOTICE);
         set_mark(index);
         return;

@@ -8,6 +8,7 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "base/key_codes.h"
+#include "config/keywords.h"
 #include "outbound/actions.h"
 #include "screen/backend.h"
 #include "screen/help_viewer.h"
@@ -242,6 +243,15 @@ bool update_command(const std::string& prefix) {
   return true;
 }
 
+// "Hold outbound/: Permission denied": why the list is empty, with the value as stored.
+std::string listing_fault(const std::string& prefix, int error) {
+  std::string hold = keyword_table[KW_HOLD].value != nullptr ? keyword_table[KW_HOLD].value : "";
+  // A value longer than the message window shows its two ends.
+  constexpr std::size_t SHOWN = 60;
+  if (hold.size() > SHOWN) hold = hold.substr(0, SHOWN / 2 - 2) + "..." + hold.substr(hold.size() - (SHOWN / 2 - 1));
+  return "Hold " + hold + ": " + outbound_list_fault(prefix, error);
+}
+
 }  // namespace
 
 int choose_flavour() {
@@ -279,8 +289,11 @@ int choose_flavour() {
   return row;
 }
 
-int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table) {
-  read_outbound(configured_outbound_prefix(), configured_own_address(), table);
+int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table, std::string* fault) {
+  int error = 0;
+  const std::string prefix = configured_outbound_prefix();
+  read_outbound(prefix, configured_own_address(), table, &error);
+  if (fault != nullptr) *fault = error != 0 ? listing_fault(prefix, error) : std::string();
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
 }
@@ -291,12 +304,17 @@ void outbound_screen() {
   Window* command_window = open_command_window();
 
   std::vector<OutboundEntry> table;
-  read_outbound(configured_outbound_prefix(), configured_own_address(), &table);
+  int error = 0;
+  read_outbound(configured_outbound_prefix(), configured_own_address(), &table, &error);
+  // An outbound that cannot be listed is no empty one: the reason is shown, on the way in
+  // and wherever a command needs a line.
+  std::string fault = error != 0 ? listing_fault(configured_outbound_prefix(), error) : std::string();
   int count = static_cast<int>(table.size());
   Menu* list = menu_create(std::max(OUTBOUND_MENU_MIN_ROWS, count), LIST_COLS, LIST_ATTR, LIST_HIGHLIGHT_ATTR,
                            0, 0);
   load_lines(list, table, 0);
   display_list(list);
+  if (!fault.empty()) message_prompt(fault, 1);
 
   int current = 0;
   for (;;) {
@@ -315,7 +333,7 @@ void outbound_screen() {
       ch = key_read(&scan);
       ch = upper_key(ch);
       if (needs_a_line(ch)) {
-        message_prompt(EMPTY_MESSAGE, 1);
+        message_prompt(fault.empty() ? std::string(EMPTY_MESSAGE) : fault, 1);
         continue;
       }
     }
@@ -364,7 +382,7 @@ void outbound_screen() {
       default:
         break;
     }
-    if (rebuild) count = build_outbound_list(count, list, &table);
+    if (rebuild) count = build_outbound_list(count, list, &table, &fault);
   }
 
   win_remove(command_window);
