@@ -95,10 +95,7 @@ void put_line(std::FILE* f, const std::string& line) {
 }
 
 // The keyword as the table spells it (the name field without its padding and mark).
-std::string keyword_name(int row) {
-  const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
-  return std::string(e.name, e.length);
-}
+std::string keyword_name(int row) { return keyword_text(row); }
 
 // The fault of a path value, or "" when it names what its keyword wants. A backslash (a
 // configuration copied from DOS) is read as "/".
@@ -306,37 +303,104 @@ std::string busy_json_line(const OutboundEntry& lock, const std::string& pid) {
          json_name_fields(lock.file_name) + (pid.empty() ? std::string() : ",\"pid\":" + pid) + "}";
 }
 
-std::vector<std::string> configuration_faults() {
+// "line N: " for a line of the file (numbered from 1), "" for none.
+std::string line_prefix(int line) { return line < 0 ? std::string() : "line " + std::to_string(line + 1) + ": "; }
+
+// The line a value row's value came from (its last line), or NO_LINE.
+int value_line(const ConfigFile& cfg, int row) {
+  const std::vector<int>& lines = cfg.keyword_lines(row);
+  return lines.empty() ? NO_LINE : lines.back();
+}
+
+// What makes the mailer refuse a session or go its own way: no Address, Hold or NetFile,
+// and values that name nothing usable (faults).
+std::vector<std::string> configuration_faults(const ConfigFile& cfg) {
   std::vector<std::string> faults;
+  static constexpr struct {
+    int row;
+    const char* why;
+  } REQUIRED[] = {
+      {KW_ADDRESS, "not given; the mailer takes part in no mail session without its own address"},
+      {KW_HOLD, "not given; the mailer takes part in no mail session without an outbound directory"},
+      {KW_NETFILE, "not given; the mailer takes part in no mail session without an inbound directory"},
+  };
+  for (const auto& required : REQUIRED)
+    if (!cfg.keyword_marked(required.row)) faults.push_back(keyword_name(required.row) + ": " + required.why);
   for (int row = 0; row < KEYWORD_COUNT; ++row) {
-    if (!keyword_marked(row)) continue;
-    const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
+    if (!cfg.keyword_marked(row)) continue;
+    const keyword_entry& e = cfg.row(row);
     // Include is a list row, but each of its entries names a configuration file to read.
     const bool is_path = e.type == KT_DIR || e.type == KT_FILE || row == KW_INCLUDE;
-    char** list = list_store(row);
+    const std::vector<ListEntry>& list = cfg.list(row);
     if (row == KW_ADDRESS) {
-      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) {
-        if (!parse_fido_address(list[i])) {
-          faults.push_back(keyword_name(row) + " " + cp437_to_utf8(list[i]) +
+      for (const ListEntry& entry : list) {
+        if (!parse_fido_address(entry.text)) {
+          faults.push_back(line_prefix(entry.line) + keyword_name(row) + " " + cp437_to_utf8(entry.text) +
                            ": not an address (zone:net/node[.point][@domain])");
         }
       }
       continue;
     }
     if (!is_path) continue;
-    std::vector<const char*> values;
-    if (list != nullptr) {
-      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) values.push_back(list[i]);
-    } else if (e.value != nullptr) {
-      values.push_back(e.value);
+    std::vector<std::pair<std::string, int>> values;
+    if (is_list_keyword(row)) {
+      for (const ListEntry& entry : list) values.emplace_back(entry.text, entry.line);
+    } else if (e.value) {
+      values.emplace_back(*e.value, value_line(cfg, row));
     }
-    for (const char* value : values) {
-      if (*value == '\0') continue;
+    for (const auto& [value, line] : values) {
+      if (value.empty()) continue;
       const std::string fault = path_fault(value, e.type == KT_DIR);
-      if (!fault.empty()) faults.push_back(keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
+      if (!fault.empty()) faults.push_back(line_prefix(line) + keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
     }
   }
   return faults;
+}
+
+// What makes the mailer behave otherwise than the forms show, or than the sysop may think
+// (warnings: printed, but no fault).
+std::vector<std::string> configuration_warnings(const ConfigFile& cfg) {
+  std::vector<std::string> warnings;
+  for (const int row : {KW_SYSTEM, KW_SYSOP}) {
+    if (!cfg.keyword_marked(row))
+      warnings.push_back("warning: " + keyword_name(row) + ": not given; later versions of the mailer refuse to run without it");
+  }
+  for (int row = 0; row < KEYWORD_COUNT; ++row) {
+    const keyword_entry& e = cfg.row(row);
+    if (e.type == KT_FLAG || is_list_keyword(row) || !cfg.keyword_marked(row)) continue;
+    const std::vector<int>& lines = cfg.keyword_lines(row);
+    if (lines.size() > 1 && !is_multi_value_keyword(row)) {
+      std::string where;
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) where += (i == 0 ? "" : ", ") + std::to_string(lines[i] + 1);
+      warnings.push_back("warning: " + line_prefix(lines.back()) + keyword_name(row) + " is also given on line" +
+                         (lines.size() > 2 ? "s " : " ") + where + "; the mailer uses this line, the last");
+    }
+  }
+  // A value cut at a ";" keeps the blanks before it: the mailer reads them as part of it
+  // (for a path, as part of the name).
+  for (int row = 0; row < KEYWORD_COUNT; ++row) {
+    const keyword_entry& e = cfg.row(row);
+    if (e.type == KT_FLAG || !cfg.keyword_marked(row)) continue;
+    std::vector<int> lines;
+    if (is_list_keyword(row)) {
+      for (const ListEntry& entry : cfg.list(row)) lines.push_back(entry.line);
+    } else if (is_multi_value_keyword(row)) {
+      lines = cfg.keyword_lines(row);
+    } else {
+      lines.push_back(value_line(cfg, row));
+    }
+    for (const int line : lines) {
+      if (line < 0) continue;
+      const std::string_view text = cfg.line_text(static_cast<std::size_t>(line));
+      const std::string value = config_value(text, e.length);
+      if (text.find(';', e.length) == std::string_view::npos || value.empty() ||
+          (value.back() != ' ' && value.back() != '\t'))
+        continue;
+      warnings.push_back("warning: " + line_prefix(line) + keyword_name(row) + " \"" + cp437_to_utf8(value) +
+                         "\": the blanks before the ';' are part of the value");
+    }
+  }
+  return warnings;
 }
 
 int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) {
@@ -355,7 +419,8 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
   // The configuration as start-up reads it. Its notices (a file that cannot be read, the
   // list limits) are what --check reports; for the other commands they are warnings.
   config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
-  read_config(config_file_name);
+  ConfigFile cfg;
+  const bool read = cfg.read_config(program_disk(), config_file_name);
   // A copy: the queue is emptied right after.
   std::vector<std::string> notices = pending_config_notices();
   clear_pending_config_notices();
@@ -363,8 +428,9 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     for (const std::string& notice : notices) complain(err, config_file_name + ": " + notice);
   }
 
-  const std::string prefix = configured_outbound_prefix();
-  const OwnAddress own = configured_own_address();
+  const OutboundSettings settings = outbound_settings(cfg);
+  const std::string& prefix = settings.prefix;
+  const OwnAddress& own = settings.own;
   if (outbound && prefix.empty()) {
     complain(err, MSG_NO_HOLD);
     return EXIT_SCRIPT_FAILED;
@@ -397,7 +463,11 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     if (c.kind == ScriptCommandKind::Check) {
       bool found = false;
       for (const std::string& notice : notices) put_line(out, cp437_to_utf8(notice)), found = true;
-      for (const std::string& fault : configuration_faults()) put_line(out, fault), found = true;
+      // A file that could not be read has nothing more to say than that.
+      if (read) {
+        for (const std::string& fault : configuration_faults(cfg)) put_line(out, fault), found = true;
+        for (const std::string& warning : configuration_warnings(cfg)) put_line(out, warning);
+      }
       failed |= found;
       continue;
     }

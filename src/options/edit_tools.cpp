@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "base/line_reader.h"
 #include "base/text.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "screen/field_editor.h"
 #include "screen/help_viewer.h"
@@ -18,11 +19,6 @@
 namespace zant {
 
 namespace {
-
-// Heap diagnostics of the value edit window.
-constexpr const char* PICKFILE = "pickfile";
-constexpr int PICKFILE_STORE_LINE = 116;
-constexpr int PICKFILE_RELEASE_LINE = 122;
 
 // Options of every value line: trailing white space removed and the text left-justified
 // on accept; multi-row fields wrap words; insert mode to start.
@@ -140,16 +136,16 @@ LongValueField long_value_field(const std::string& value, int capacity, int cols
   return {held, held + 1, cols};
 }
 
-int edit_text_value(int index, int max_length) {
+int edit_text_value(ConfigFile& cfg, int index, int max_length) {
   write_status(TEXT_EDIT_HINT);
   const Geometry g = geometry_for(max_length);
-  edit_value_line(index, g.rows, g.width, max_length, g.scroll_mode);
+  edit_value_line(cfg, index, g.rows, g.width, max_length, g.scroll_mode);
   write_status(status_line);
   return index;
 }
 
-int edit_value_line(int index, int rows, int width, int max_length, int scroll_mode) {
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_length, int scroll_mode) {
+  const keyword_entry& entry = cfg.row(index);
   const std::string title = make_title(entry.name);
 
   int win_rows_n = rows;
@@ -165,7 +161,7 @@ int edit_value_line(int index, int rows, int width, int max_length, int scroll_m
     field_cols = max_length;
   }
 
-  const std::string initial = entry.value != nullptr ? entry.value : "";
+  const std::string initial = entry.value.value_or("");
   // A stored value longer than the field was made by hand; it is edited whole, as one row
   // scrolling sideways, so that no key cuts what the operator did not delete.
   const LongValueField long_field = long_value_field(initial, std::min(max_length - 1, field_rows * field_cols), width);
@@ -205,18 +201,18 @@ int edit_value_line(int index, int rows, int width, int max_length, int scroll_m
   const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, field_rows * field_cols);
   std::string shown = initial;
   if (field_rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
-  if (entry.value != nullptr && static_cast<int>(shown.size()) > capacity &&
+  if (entry.value && static_cast<int>(shown.size()) > capacity &&
       accepted == trimmed(shown.substr(0, static_cast<std::size_t>(capacity)))) {
-    set_mark(index);
+    cfg.set_mark(index);
     return index;
   }
 
   if (!accepted.empty()) {
-    set_keyword_value(index, accepted.c_str(), PICKFILE, PICKFILE_STORE_LINE);
-    set_mark(index);
-  } else if (entry.value != nullptr) {
-    clear_keyword_value(index, PICKFILE, PICKFILE_RELEASE_LINE);
-    clear_mark(index);
+    cfg.set_keyword_value(index, accepted);
+    cfg.set_mark(index);
+  } else if (entry.value) {
+    cfg.clear_keyword_value(index);
+    cfg.clear_mark(index);
   }
   return index;
 }

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound.h"
 
@@ -26,8 +27,11 @@ std::string outbound_list_fault(const std::string& prefix, int error) {
   return std::strerror(error);
 }
 
-std::string configured_outbound_prefix() { return outbound_prefix(keyword_table[KW_HOLD].value); }
-
-OwnAddress configured_own_address() { return own_address_from(address_list[0]); }
+OutboundSettings outbound_settings(const ConfigFile& cfg) {
+  const std::string* hold = cfg.value(KW_HOLD);
+  const auto& addresses = cfg.list(KW_ADDRESS);
+  return OutboundSettings{outbound_prefix(hold != nullptr ? hold->c_str() : nullptr),
+                          own_address_from(addresses.empty() ? nullptr : addresses.front().text.c_str())};
+}
 
 }  // namespace zant

@@ -156,9 +156,14 @@ std::string outbound_error_text(std::string_view operation, int error);
 // there when it is no directory ("is a file, not a directory"), else the system's text.
 std::string outbound_list_fault(const std::string& prefix, int error);
 
-// The outbound prefix and own address of the configuration in memory (Hold, the first
-// Address entry).
-std::string configured_outbound_prefix();
-OwnAddress configured_own_address();
+class ConfigFile;
+
+// What the outbound screens and commands take from the configuration: the outbound
+// prefix (Hold) and the own address (the first Address entry).
+struct OutboundSettings {
+  std::string prefix;
+  OwnAddress own;
+};
+OutboundSettings outbound_settings(const ConfigFile& cfg);
 
 }  // namespace zant

@@ -8,7 +8,6 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "base/key_codes.h"
-#include "config/keywords.h"
 #include "outbound/actions.h"
 #include "screen/backend.h"
 #include "screen/help_viewer.h"
@@ -155,10 +154,10 @@ std::optional<std::string> ask_text(const char* question, int size) {
 // The destination question of an adding command: the checked address, or nullopt when
 // the answer was empty or cancelled (nothing said), not an address that can be used (the
 // reason shown), or the node's own address and the operator did not say go on.
-std::optional<FidoAddress> ask_destination(const char* question) {
+std::optional<FidoAddress> ask_destination(const OutboundSettings& settings, const char* question) {
   const auto answer = ask_text(question, ADDRESS_SIZE);
   if (!answer) return std::nullopt;
-  const DestinationCheck check = check_destination(*answer, configured_own_address());
+  const DestinationCheck check = check_destination(*answer, settings.own);
   if (!check.fault.empty()) {
     message_prompt(check.fault, 1);
     return std::nullopt;
@@ -176,8 +175,8 @@ bool kill_command(const std::string& prefix, const OutboundEntry& entry) {
   return true;
 }
 
-bool poll_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_POLL);
+bool poll_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_POLL);
   if (!to) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
@@ -185,8 +184,8 @@ bool poll_command(const std::string& prefix) {
   return true;
 }
 
-bool request_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_REQUEST_FROM);
+bool request_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_REQUEST_FROM);
   if (!to) return false;
   const auto file = ask_text(ASK_REQUEST_FILE, REQUEST_SIZE);
   if (!file) return false;
@@ -196,8 +195,8 @@ bool request_command(const std::string& prefix) {
   return true;
 }
 
-bool send_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_SEND_TO);
+bool send_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_SEND_TO);
   if (!to) return false;
   const auto typed = ask_text(ASK_SEND_FILE, PATH_SIZE);
   if (!typed) return false;
@@ -220,8 +219,8 @@ bool send_command(const std::string& prefix) {
   return true;
 }
 
-bool update_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_UPDATE_FROM);
+bool update_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_UPDATE_FROM);
   if (!to) return false;
   const auto path = ask_text(ASK_UPDATE_FILE, PATH_SIZE);
   if (!path) return false;
@@ -243,9 +242,9 @@ bool update_command(const std::string& prefix) {
   return true;
 }
 
-// "Hold outbound/: Permission denied": why the list is empty, with the value as stored.
+// "Hold outbound/: Permission denied": why the list is empty.
 std::string listing_fault(const std::string& prefix, int error) {
-  std::string hold = keyword_table[KW_HOLD].value != nullptr ? keyword_table[KW_HOLD].value : "";
+  std::string hold = prefix;
   // A value longer than the message window shows its two ends.
   constexpr std::size_t SHOWN = 60;
   if (hold.size() > SHOWN) hold = hold.substr(0, SHOWN / 2 - 2) + "..." + hold.substr(hold.size() - (SHOWN / 2 - 1));
@@ -289,26 +288,27 @@ int choose_flavour() {
   return row;
 }
 
-int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table, std::string* fault) {
+int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
+                        std::vector<OutboundEntry>* table, std::string* fault) {
   int error = 0;
-  const std::string prefix = configured_outbound_prefix();
-  read_outbound(prefix, configured_own_address(), table, &error);
-  if (fault != nullptr) *fault = error != 0 ? listing_fault(prefix, error) : std::string();
+  read_outbound(settings.prefix, settings.own, table, &error);
+  if (fault != nullptr) *fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
 }
 
-void outbound_screen() {
+void outbound_screen(const ConfigFile& cfg) {
+  const OutboundSettings settings = outbound_settings(cfg);
   // On a 24-row terminal this screen gives up the status row: its row 0 holds the titles.
   ScopedShortTerminalRows rows_policy(ShortTerminalRows::DropStatusRow);
   Window* command_window = open_command_window();
 
   std::vector<OutboundEntry> table;
   int error = 0;
-  read_outbound(configured_outbound_prefix(), configured_own_address(), &table, &error);
+  read_outbound(settings.prefix, settings.own, &table, &error);
   // An outbound that cannot be listed is no empty one: the reason is shown, on the way in
   // and wherever a command needs a line.
-  std::string fault = error != 0 ? listing_fault(configured_outbound_prefix(), error) : std::string();
+  std::string fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   int count = static_cast<int>(table.size());
   Menu* list = menu_create(std::max(OUTBOUND_MENU_MIN_ROWS, count), LIST_COLS, LIST_ATTR, LIST_HIGHLIGHT_ATTR,
                            0, 0);
@@ -344,7 +344,7 @@ void outbound_screen() {
     }
     ch = upper_key(ch);
     if (ch == keys::ESC.ch || ch == 'Q') break;
-    const std::string prefix = configured_outbound_prefix();
+    const std::string& prefix = settings.prefix;
     const bool have_line = count > 0 && current >= 0 && current < count;
     bool rebuild = false;
     switch (ch) {
@@ -370,19 +370,19 @@ void outbound_screen() {
         if (prefix.empty()) {
           message_prompt(MSG_NO_HOLD, 1);
         } else if (ch == 'P') {
-          rebuild = poll_command(prefix);
+          rebuild = poll_command(settings, prefix);
         } else if (ch == 'R') {
-          rebuild = request_command(prefix);
+          rebuild = request_command(settings, prefix);
         } else if (ch == 'S') {
-          rebuild = send_command(prefix);
+          rebuild = send_command(settings, prefix);
         } else {
-          rebuild = update_command(prefix);
+          rebuild = update_command(settings, prefix);
         }
         break;
       default:
         break;
     }
-    if (rebuild) count = build_outbound_list(count, list, &table, &fault);
+    if (rebuild) count = build_outbound_list(settings, count, list, &table, &fault);
   }
 
   win_remove(command_window);

@@ -9,8 +9,11 @@
 
 namespace zant {
 
-// Runs the screen until the user leaves it with Q or Esc.
-void outbound_screen();
+class ConfigFile;
+
+// The outbound list of the configuration's Hold directory, until the user leaves it with
+// Q or Esc.
+void outbound_screen(const ConfigFile& cfg);
 
 // Shows message in the outbound's message window and reads an answer of at most size - 1
 // characters at its end (size 1: nothing can be typed; Enter or an extended key goes on).
@@ -27,8 +30,8 @@ int choose_flavour();
 // Reads the outbound into table and loads its lines into the list menu, deleting the lines
 // left over from a longer previous list; returns the new count. fault (if given) gets why
 // the outbound could not be listed ("" when it could).
-int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table,
-                        std::string* fault = nullptr);
+int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
+                        std::vector<OutboundEntry>* table, std::string* fault = nullptr);
 
 // Shows a flow or request file's lines in a window over the list until a key is pressed;
 // any other kind of file gets a message instead.

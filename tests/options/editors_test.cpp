@@ -94,12 +94,12 @@ TEST_F(ValueLine, EnterStoresEscKeepsEmptyRemoves) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     if (c.start != nullptr) set(KW_SYSOP, c.start);
     keys(c.keys);
-    edit_text_value(KW_SYSOP, 80);
+    edit_text_value(cfg, KW_SYSOP, 80);
     EXPECT_EQ(value_text(KW_SYSOP), c.value != nullptr ? c.value : "(none)");
-    EXPECT_EQ(keyword_marked(KW_SYSOP), c.marked);
+    EXPECT_EQ(cfg.keyword_marked(KW_SYSOP), c.marked);
   }
 }
 
@@ -107,13 +107,13 @@ TEST_F(ValueLine, LongStoredValueIsKeptWholeUnlessChanged) {
   const std::string init45 = "ATZ|~AT&C1&D2S0=0M0|~ATS7=60S11=50X4&K3|~ATM0";
   set(KW_INIT, init45.c_str());
   keys("<ret>");
-  edit_text_value(KW_INIT, 40);
+  edit_text_value(cfg, KW_INIT, 40);
   EXPECT_EQ(value_text(KW_INIT), init45);
 
   // The field holds the whole stored value: typing finds it full (X), and a change keeps
   // every character the operator did not delete.
   keys("<end>X<bs><bs>Y<ret>");
-  edit_text_value(KW_INIT, 40);
+  edit_text_value(cfg, KW_INIT, 40);
   EXPECT_EQ(value_text(KW_INIT), init45.substr(0, 43) + "Y");
 }
 
@@ -132,10 +132,10 @@ TEST_F(ValueLine, TypingGoesOnAfterTheStoredText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     set(c.row, c.start);
     keys(c.keys);
-    edit_text_value(c.row, c.max_length);
+    edit_text_value(cfg, c.row, c.max_length);
     EXPECT_EQ(value_text(c.row), c.value);
   }
 }
@@ -164,18 +164,18 @@ TEST_F(ValueLine, HandMadeLongValueIsEditedWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    reset_keyword_table();
+    reset();
     set(c.row, long_value.c_str());
     keys((std::string(test::SNAP) + c.keys).c_str());
-    edit_text_value(c.row, c.max_length);
+    edit_text_value(cfg, c.row, c.max_length);
     EXPECT_EQ(value_text(c.row), c.value);
   }
   // Opened at its end: the first cell of the field marks the text before it.
-  reset_keyword_table();
+  reset();
   backend.snaps.clear();
   set(KW_READER, long_value.c_str());
   keys((std::string(test::SNAP) + "<home>" + test::SNAP + "<esc>").c_str());
-  edit_text_value(KW_READER, 20);
+  edit_text_value(cfg, KW_READER, 20);
   ASSERT_EQ(backend.snaps.size(), 2u);
   EXPECT_EQ(test::row_text(backend.snaps[0], 12, 27, 1), "\x11");
   EXPECT_EQ(test::row_text(backend.snaps[0], 12, 28, 24), long_value.substr(2976, 24));
@@ -186,12 +186,12 @@ TEST_F(ValueLine, NoteOf499CharactersIsStoredWhole) {
   const std::string note(499, 'n');
   set(KW_BANNER, note.c_str());
   keys("<ret>");
-  edit_text_value(KW_BANNER, 500);
+  edit_text_value(cfg, KW_BANNER, 500);
   EXPECT_EQ(value_text(KW_BANNER), note);
   keys("<c-home>");
   backend.push_script(std::string(600, 'w'));
   keys("<ret>");
-  edit_text_value(KW_BANNER, 500);
+  edit_text_value(cfg, KW_BANNER, 500);
   EXPECT_EQ(value_text(KW_BANNER), std::string(499, 'w'));
 }
 
@@ -199,7 +199,7 @@ TEST_F(ValueLine, TextWindowIsCentredWithItsHintAndTheStatusLineComesBack) {
   set(KW_READER, "msged");
   keys(test::SNAP);
   keys("<esc>");
-  edit_text_value(KW_READER, 20);
+  edit_text_value(cfg, KW_READER, 20);
   // A 25-column window with its text area at (12, 27): the frame lies one cell outside.
   EXPECT_EQ(snap_glyphs(11, 26, 27), "╔═══════[ Reader ]════════╗");
   EXPECT_EQ(snap_glyphs(12, 26, 27), "║msged                    ║");
@@ -249,28 +249,28 @@ TEST_F(NumberValue, StepsTypedNumbersAndStores) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     if (c.start != nullptr) set(KW_BOXTYPE, c.start);
     keys(c.keys);
-    edit_number_value(KW_BOXTYPE);
+    edit_number_value(cfg, KW_BOXTYPE);
     EXPECT_EQ(value_text(KW_BOXTYPE), c.value != nullptr ? c.value : "(none)");
-    EXPECT_EQ(keyword_marked(KW_BOXTYPE), c.marked);
+    EXPECT_EQ(cfg.keyword_marked(KW_BOXTYPE), c.marked);
     EXPECT_EQ(backend.pending(), 0u);
   }
 }
 
 TEST_F(NumberValue, ArrowsMoveTheCursorAgainAfterwards) {
   keys("<esc>");
-  edit_number_value(KW_BOXTYPE);
+  edit_number_value(cfg, KW_BOXTYPE);
   keys("ab<left>X<ret>");
-  edit_text_value(KW_SYSOP, 80);
+  edit_text_value(cfg, KW_SYSOP, 80);
   EXPECT_EQ(value_text(KW_SYSOP), "aXb");
 }
 
 TEST_F(NumberValue, WindowsAreGoneAfterwards) {
   const ScreenImage before = physical_screen();
   keys("<up><ret>");
-  edit_number_value(KW_BOXTYPE);
+  edit_number_value(cfg, KW_BOXTYPE);
   EXPECT_EQ(physical_screen(), before);
 }
 
@@ -304,12 +304,12 @@ TEST_F(ChoiceValue, BarStartsOnTheLastEntryHoldingTheValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     if (c.start != nullptr) set(c.row, c.start);
     keys(c.keys);
-    edit_choice_value(c.row);
+    edit_choice_value(cfg, c.row);
     EXPECT_EQ(value_text(c.row), c.value != nullptr ? c.value : "(none)");
-    EXPECT_EQ(keyword_marked(c.row), c.value != nullptr);
+    EXPECT_EQ(cfg.keyword_marked(c.row), c.value != nullptr);
   }
 }
 
@@ -332,7 +332,7 @@ TEST(ChoiceMatching, EqualItemFirstThenTheLastThatHoldsTheValue) {
 TEST_F(ChoiceValue, KeywordWithoutAListIsRefused) {
   set(KW_SYSOP, "Jo");
   keys("x");
-  edit_choice_value(KW_SYSOP);
+  edit_choice_value(cfg, KW_SYSOP);
   EXPECT_EQ(value_text(KW_SYSOP), "Jo");
   EXPECT_EQ(backend.pending(), 0u);  // the message window took the key
 }
@@ -354,17 +354,17 @@ TEST_F(Pickers, ExactlyOneOfTheGroupStaysOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     for (int row : c.on) set(row);
     if (c.on.size() != 0) set(ROW_MULTITASKING);
     keys(c.keys);
-    pick_multitasking();
+    pick_multitasking(cfg);
     for (int row : {KW_TOPVIEW, KW_TASKVIEW, KW_MULTILINK}) {
       bool expected = false;
       for (int a : c.after) expected = expected || a == row;
-      EXPECT_EQ(keyword_marked(row), expected) << keyword_text(row);
+      EXPECT_EQ(cfg.keyword_marked(row), expected) << keyword_text(row);
     }
-    EXPECT_EQ(keyword_marked(ROW_MULTITASKING), c.after.size() != 0);
+    EXPECT_EQ(cfg.keyword_marked(ROW_MULTITASKING), c.after.size() != 0);
   }
 }
 
@@ -373,22 +373,22 @@ TEST_F(Pickers, NodelistTypeOldStyleClearsTheGroup) {
   set(KW_QUICKNODELIST);
   set(ROW_NODELIST_TYPE);
   keys("<up><ret>");  // from QuickNodeList to TBBSList
-  pick_nodelist_type();
-  EXPECT_TRUE(keyword_marked(KW_TBBSLIST));
-  EXPECT_FALSE(keyword_marked(KW_NEWNODELIST));
-  EXPECT_FALSE(keyword_marked(KW_QUICKNODELIST));
-  EXPECT_TRUE(keyword_marked(ROW_NODELIST_TYPE));
+  pick_nodelist_type(cfg);
+  EXPECT_TRUE(cfg.keyword_marked(KW_TBBSLIST));
+  EXPECT_FALSE(cfg.keyword_marked(KW_NEWNODELIST));
+  EXPECT_FALSE(cfg.keyword_marked(KW_QUICKNODELIST));
+  EXPECT_TRUE(cfg.keyword_marked(ROW_NODELIST_TYPE));
   keys("<home><ret>");
-  pick_nodelist_type();
-  EXPECT_FALSE(keyword_marked(KW_TBBSLIST));
-  EXPECT_FALSE(keyword_marked(ROW_NODELIST_TYPE));
+  pick_nodelist_type(cfg);
+  EXPECT_FALSE(cfg.keyword_marked(KW_TBBSLIST));
+  EXPECT_FALSE(cfg.keyword_marked(ROW_NODELIST_TYPE));
 }
 
 TEST_F(Pickers, ItemsShowTheWholeNameFieldsWithTheirMarks) {
   set(KW_TASKVIEW);
   keys(test::SNAP);
   keys("<esc>");
-  pick_multitasking();
+  pick_multitasking(cfg);
   EXPECT_EQ(snap_glyphs(9, 31, 19), "╔[ multi-tasking ]╗");
   EXPECT_EQ(snap_glyphs(10, 32, 17), "none             ");
   EXPECT_EQ(snap_glyphs(12, 32, 17), "TaskView       √ ");

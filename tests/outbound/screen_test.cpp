@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound_screen.h"
 #include "screen/backend.h"
@@ -59,18 +60,18 @@ class OutboundScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     set_program_disk(&disk);
-    set_keyword_value(KW_HOLD, "outbound/", "test", 1);
-    set_list_entry(KW_ADDRESS, 0, "1:100/10", "test", 2);
+    cfg.set_keyword_value(KW_HOLD, "outbound/");
+    cfg.set_mark(KW_HOLD);
+    ASSERT_TRUE(cfg.add_list_entry(KW_ADDRESS, "1:100/10"));
     disk.put_dir("outbound");
   }
   void TearDown() override {
     set_program_disk(nullptr);
-    reset_keyword_table();
     set_help_file_opener(nullptr);
   }
   void run(const char* keys) {
     backend.push_script(keys);
-    outbound_screen();
+    outbound_screen(cfg);
     EXPECT_EQ(backend.pending(), 0u);
   }
   std::string row(std::size_t wait, int r, int col = 0, int len = 80) {
@@ -79,6 +80,7 @@ class OutboundScreen : public ::testing::Test {
 
   test::MemoryDisk disk;
   RecordingBackend backend;
+  ConfigFile cfg;
 };
 
 TEST_F(OutboundScreen, EmptyOutboundCommandsThatNeedALineSayNothingIsSelected) {
@@ -158,10 +160,10 @@ TEST_F(OutboundScreen, RebuildDropsTheLinesOfALongerList) {
   disk.put("outbound/00fa0003.flo", "x");
   Menu* menu = menu_create(OUTBOUND_MENU_MIN_ROWS, 78, 0x0B, 0x70, 0, 0);
   std::vector<OutboundEntry> table;
-  EXPECT_EQ(build_outbound_list(0, menu, &table), 3);
+  EXPECT_EQ(build_outbound_list(outbound_settings(cfg), 0, menu, &table), 3);
   EXPECT_EQ(menu_item_count(menu), 3);
   ASSERT_EQ(disk.unlink("outbound/00fa0002.flo"), 0);
-  EXPECT_EQ(build_outbound_list(3, menu, &table), 2);
+  EXPECT_EQ(build_outbound_list(outbound_settings(cfg), 3, menu, &table), 2);
   EXPECT_EQ(menu_item_count(menu), 2);
   EXPECT_EQ(menu_item_at(menu, 2, 0), nullptr);
   menu_destroy(menu);
@@ -216,7 +218,8 @@ TEST_F(OutboundScreen, EmptyOutboundStillPolls) {
 }
 
 TEST_F(OutboundScreen, AddingWithoutHoldSaysSoBeforeAnyQuestion) {
-  clear_keyword_value(KW_HOLD, "test", 3);
+  cfg.clear_keyword_value(KW_HOLD);
+  cfg.clear_mark(KW_HOLD);
   for (const char* key : {"p", "r", "s", "u"}) {
     SCOPED_TRACE(key);
     backend.waits.clear();
