@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound_screen.h"
 #include "screen/backend.h"
@@ -56,24 +57,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zant_outbound_bench screen|rebuild DIR\n");
     return 2;
   }
-  zant::set_keyword_value(zant::KW_HOLD, argv[2], "bench", 1);
+  zant::ConfigFile cfg;
+  cfg.set_keyword_value(zant::KW_HOLD, argv[2]);
+  cfg.set_mark(zant::KW_HOLD);
   FirstWait backend;
   zant::set_backend(&backend);
   double elapsed = 0;
   int count = 0;
   if (std::strcmp(argv[1], "screen") == 0) {
     const auto start = Clock::now();
-    zant::outbound_screen();
+    zant::outbound_screen(cfg);
     elapsed = ms(backend.first_wait - start);
   } else {
     std::vector<zant::OutboundEntry> table;
     zant::Menu* menu = zant::menu_create(zant::OUTBOUND_MENU_MIN_ROWS, 78, 0x0B, 0x70, 0, 0);
-    count = zant::build_outbound_list(0, menu, &table);
+    const zant::OutboundSettings settings = zant::outbound_settings(cfg);
+    count = zant::build_outbound_list(settings, 0, menu, &table);
     zant::BorderRecord border;
     border.type = 0x25F;
     zant::menu_display(menu, zant::WhereRecord{1, 0, 1, 1}, 18, 78, 0, 0, border);
     const auto start = Clock::now();
-    count = zant::build_outbound_list(count, menu, &table);
+    count = zant::build_outbound_list(settings, count, menu, &table);
     elapsed = ms(Clock::now() - start);
     zant::menu_destroy(menu);
   }

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.
-  read_startup_config();
+  ConfigFile config;
+  read_startup_config(config);
 
   std::unique_ptr<Backend> backend;
   ScriptBackend* script_run = nullptr;
@@ -132,11 +133,14 @@ int main(int argc, char** argv) {
   break_check_set(1, 1);
 
   set_config_notice([](const char* text) { return ask(text); });
-  show_pending_config_notices();
+  // Esc on a list-limit notice skips the rest of that keyword's notices.
+  // (Nothing queues a notice while they are shown: the hook shows later ones at once.)
+  show_notices(pending_config_notices());
+  clear_pending_config_notices();
 
   MainMenuScreens screens;
-  screens.options_menu = options_menu;
-  screens.outbound_screen = outbound_screen;
+  screens.options_menu = [&config] { options_menu(config); };
+  screens.outbound_screen = [&config] { outbound_screen(config); };
   screens.event_screen = event_screen;
   int status = main_menu(screens);
 

@@ -21,3 +21,8 @@ add_test(NAME e2e/cli-poll-while-screen-shows-outbound
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/cli_poll_e2e.py
           $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
 set_tests_properties(e2e/cli-poll-while-screen-shows-outbound PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+# A FIFO named like a flow file: refused at once, by the script and by the screen.
+add_test(NAME e2e/cli-fifo-flow-file-refused
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/fifo_flow_file_e2e.py
+          $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
+set_tests_properties(e2e/cli-fifo-flow-file-refused PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)

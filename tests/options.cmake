@@ -15,6 +15,10 @@ add_test(NAME e2e/options-editor
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/options_e2e.py
           $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)
 set_tests_properties(e2e/options-editor PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+add_test(NAME e2e/options-file-changed-by-another-program
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/options_stale_e2e.py
+          $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)
+set_tests_properties(e2e/options-file-changed-by-another-program PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
 add_test(NAME e2e/options-lists-and-paths
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/options_lists_paths_e2e.py
           $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)

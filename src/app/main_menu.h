@@ -1,5 +1,6 @@
 #pragma once
 // The main screen: shaded background, title and status lines, banner and main menu.
+#include <functional>
 
 namespace zant {
 
@@ -19,9 +20,9 @@ void show_title_and_status();
 // Screens reached from the main menu; each returns when the user leaves it. Until a
 // screen exists its entry is null and choosing it leaves the main menu as it is.
 struct MainMenuScreens {
-  void (*options_menu)() = nullptr;
-  void (*outbound_screen)() = nullptr;
-  void (*event_screen)() = nullptr;
+  std::function<void()> options_menu;
+  std::function<void()> outbound_screen;
+  std::function<void()> event_screen;
 };
 
 // Runs the main menu until the user quits; returns the exit status (0). The caller ends

@@ -1,5 +1,8 @@
 #pragma once
 // The message window for notices and yes/no questions, and window placement.
+#include <string>
+#include <vector>
+
 #include "screen/window.h"
 
 namespace zant {
@@ -11,5 +14,15 @@ const WhereRecord& window_at(int row, int col);
 // Shows text in the "Message Window", waits for one key and returns its character with
 // A-Z turned into a-z (extended keys give 0). Works before any other screen exists.
 int ask(const char* text);
+
+// A failure the operator can act on: text (the program's message, "bad file") on the
+// message window's first line and, on its next line, the system's description of error
+// (an errno value; 0 shows text alone). Waits for one key and returns it as ask does.
+int ask_failure(const char* text, int error);
+
+// Shows notices one after another, each waiting for a key. Esc on one skips the notices
+// after it that repeat its text (the reader's limit message of one list keyword comes once
+// for every line too many); Enter or any other key shows the next one.
+void show_notices(const std::vector<std::string>& notices);
 
 }  // namespace zant

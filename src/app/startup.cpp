@@ -90,9 +90,9 @@ std::string absolute_path(const std::string& path) {
   return join_path(cwd, path.rfind("./", 0) == 0 ? path.substr(2) : path);
 }
 
-bool read_startup_config() {
+bool read_startup_config(ConfigFile& cfg) {
   config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
-  if (read_config(config_file_name)) return true;
+  if (cfg.read_config(program_disk(), config_file_name)) return true;
   std::printf("%s\n", CONFIG_NOT_FOUND);
   std::fflush(stdout);
   return false;

@@ -71,12 +71,13 @@ ParseResult parse_command_line(const std::vector<std::string>& args);
 std::string find_help_file(const std::string& name, const std::string& path_env,
                            const std::vector<std::string>& extra_dirs);
 
-// Reads the configuration file named by config_file_name (the default name found in
+// Reads into cfg the configuration file named by config_file_name (the default name found in
 // another letter case, too) before the terminal is taken. When it cannot be read,
 // "could not find config file" goes to standard output, where a script starting the
 // program sees it, and stays queued for the message window, so the operator sees it
 // before the main screen and before anything is saved under that name.
-bool read_startup_config();
+class ConfigFile;
+bool read_startup_config(ConfigFile& cfg);
 
 // path as an absolute path: a relative one is put after the current directory (a leading
 // "./" dropped); nothing else is changed (links are not resolved).

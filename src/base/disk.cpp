@@ -120,11 +120,27 @@ int RealDiskInterface::open_update(const std::string& path, int* fd) {
 }
 
 int RealDiskInterface::open_append(const std::string& path, bool create, int* fd) {
-  return open_checked(path.c_str(), O_WRONLY | O_APPEND | (create ? O_CREAT : 0), 0666, fd);
+  // O_NONBLOCK so that a FIFO without a reader cannot hang the open; O_NOFOLLOW so that a
+  // link in place of the file is not written through.
+  int opened = -1;
+  if (const int rc = open_checked(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0),
+                                  0666, &opened);
+      rc != 0)
+    return rc == ENXIO ? EINVAL : rc;  // ENXIO: a FIFO nobody reads
+  struct ::stat st{};
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(opened);
+    return error;
+  }
+  const int flags = ::fcntl(opened, F_GETFL);
+  if (flags >= 0) (void)::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+  *fd = opened;
+  return 0;
 }
 
 int RealDiskInterface::create_exclusive(const std::string& path, mode_t mode, int* fd) {
-  return open_checked(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode, fd);
+  return open_checked(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode, fd);
 }
 
 int RealDiskInterface::read(int fd, char* data, std::size_t size, std::size_t* got) {
@@ -250,6 +266,37 @@ int RealDiskInterface::list_directory(const std::string& directory,
   }
 }
 
+int RealDiskInterface::list_names(const std::string& directory, std::vector<DiskDirEntry>* entries) {
+  entries->clear();
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return errno;
+  const int dir_fd = ::dirfd(dir);
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = ::readdir(dir);
+    if (!entry) {
+      const int error = errno;
+      ::closedir(dir);
+      return error;
+    }
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    DiskDirEntry item;
+    item.name = name;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      // File systems that do not say: the name's own status (a link is not followed).
+      struct ::stat st{};
+      if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+      }
+    }
+    item.is_regular = type == DT_REG;
+    item.is_directory = type == DT_DIR;
+    entries->push_back(std::move(item));
+  }
+}
+
 int RealDiskInterface::link(const std::string& from, const std::string& to) {
   return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
@@ -299,6 +346,14 @@ DiskInterface& program_disk() {
   static RealDiskInterface real;
   DiskInterface* disk = current_disk();
   return disk ? *disk : real;
+}
+
+std::string local_path(const std::string& value) {
+  std::string path = value;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
 }
 
 bool same_name_any_case(const std::string& a, const std::string& b) {

@@ -59,9 +59,13 @@ class DiskInterface {
   [[nodiscard]] virtual int open_read(const std::string& path, int* fd) = 0;
   // Opens an existing file for reading and writing in place, nothing truncated.
   [[nodiscard]] virtual int open_update(const std::string& path, int* fd) = 0;
-  // Opens path for appending; with create a missing file is made (new_file_mode()).
+  // Opens path for appending; with create a missing file is made (new_file_mode()). A
+  // symbolic link in place of the file is never followed (ELOOP), and anything but a
+  // regular file is refused before it is written to (EISDIR for a directory, EINVAL for a
+  // FIFO, a device or a socket), so opening never blocks.
   [[nodiscard]] virtual int open_append(const std::string& path, bool create, int* fd) = 0;
-  // Creates path, failing with EEXIST when any file of that name exists (lock files).
+  // Creates path, failing with EEXIST when any file of that name exists (lock files), a
+  // symbolic link (dangling or not) included: a link is never followed.
   [[nodiscard]] virtual int create_exclusive(const std::string& path, mode_t mode, int* fd) = 0;
   // Reads up to size bytes; *got 0 at the end of the file.
   [[nodiscard]] virtual int read(int fd, char* data, std::size_t size, std::size_t* got) = 0;
@@ -88,6 +92,13 @@ class DiskInterface {
   [[nodiscard]] virtual int mkdir(const std::string& path, mode_t mode) = 0;
   // Every name in directory ("" is the current one), in no particular order.
   [[nodiscard]] virtual int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) = 0;
+  // The names alone, as cheaply as the system gives them: is_directory and is_regular are
+  // set from the directory itself where it tells (a symbolic link is neither), size and
+  // time are 0. For a look at which names exist, where a whole listing's status of every
+  // file is not needed.
+  [[nodiscard]] virtual int list_names(const std::string& directory, std::vector<DiskDirEntry>* entries) {
+    return list_directory(directory, entries);
+  }
   [[nodiscard]] virtual int link(const std::string& from, const std::string& to) = 0;
   [[nodiscard]] virtual int unlink(const std::string& path) = 0;
   // The whole of a regular file (anything else is refused as open_read refuses it).
@@ -128,6 +139,7 @@ class RealDiskInterface : public DiskInterface {
   int rename_noreplace(const std::string& from, const std::string& to) override;
   int mkdir(const std::string& path, mode_t mode) override;
   int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) override;
+  int list_names(const std::string& directory, std::vector<DiskDirEntry>* entries) override;
   int link(const std::string& from, const std::string& to) override;
   int unlink(const std::string& path) override;
   int read_file(const std::string& path, std::string* contents) override;
@@ -140,6 +152,10 @@ class RealDiskInterface : public DiskInterface {
 // count. Of several spellings the same one is chosen every time. Empty when there is none.
 // Goes through program_disk().
 std::string name_in_any_case(const std::string& directory, const std::string& name);
+
+// A path value of the configuration as this system reads it: a backslash (a configuration
+// copied from DOS) stands for "/". The stored value keeps its own text.
+std::string local_path(const std::string& value);
 
 // Names compared as DOS compared them: ASCII letters without regard to case.
 bool same_name_any_case(const std::string& a, const std::string& b);

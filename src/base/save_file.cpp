@@ -149,16 +149,17 @@ bool stage_backup(DiskInterface& disk, const std::string& target, const DiskFile
 
 // Before an in-place rewrite: the .bak takes the current contents the same careful way
 // (never emptied first). One that cannot be refreshed stays as it was; the save goes on.
-void refresh_backup(DiskInterface& disk, const std::string& backup, const std::string& current,
+// True when the .bak now holds current.
+bool refresh_backup(DiskInterface& disk, const std::string& backup, const std::string& current,
                     const DiskFileStatus& old) {
   DiskFileStatus status;
-  if (disk.lstat(backup, &status) != 0) return;
-  if (status.exists && !status.is_regular) return;  // a link or a device: not ours to write
+  if (disk.lstat(backup, &status) != 0) return false;
+  if (status.exists && !status.is_regular) return false;  // a link or a device: not ours to write
   int fd = -1;
   const bool created = !status.exists;
   if (created ? disk.create_exclusive(backup, PRIVATE_MODE, &fd) != 0
               : disk.open_update(backup, &fd) != 0)
-    return;
+    return false;
   // The .bak must not show the passwords to anyone the file itself does not show them to.
   bool ok = disk.fchmod(fd, old.mode) == 0 || no_wider_than(disk, fd, old.mode);
   std::string previous;
@@ -167,13 +168,14 @@ void refresh_backup(DiskInterface& disk, const std::string& backup, const std::s
   ok = ok && overwrite(disk, fd, previous, current) == 0;
   ok = disk.close(fd) == 0 && ok;
   if (!ok && created) (void)disk.unlink(backup);
+  return ok;
 }
 
 // For a directory that takes no new file: the file is rewritten where it is. Cut off half
 // way (SIGTERM, a hang-up) the file and its .bak could hold a mix of two versions: the
 // signals wait until the rewrite is over.
 int rewrite_in_place(DiskInterface& disk, const std::string& target, const std::string& bytes,
-                     const DiskFileStatus& old) {
+                     const DiskFileStatus& old, bool* backup_kept) {
   const ExitSignalsHeld held;
   int fd = -1;
   if (const int rc = disk.open_update(target, &fd); rc != 0) return rc;
@@ -185,7 +187,7 @@ int rewrite_in_place(DiskInterface& disk, const std::string& target, const std::
     (void)disk.close(fd);  // nothing written: nothing to lose
     return rc;
   }
-  refresh_backup(disk, target + ".bak", current, old);
+  *backup_kept = refresh_backup(disk, target + ".bak", current, old);
   rc = overwrite(disk, fd, current, bytes);
   const int closed = disk.close(fd);
   if (rc != 0 || closed == 0) return rc;
@@ -200,7 +202,7 @@ int rewrite_in_place(DiskInterface& disk, const std::string& target, const std::
 
 // The usual way: a temporary file beside the old one, renamed over it.
 int replace_file(DiskInterface& disk, const std::string& target, const std::string& bytes,
-                 const DiskFileStatus& old) {
+                 const DiskFileStatus& old, bool* backup_kept) {
   const std::string directory = directory_of(target);
   std::string temp;
   int fd = -1;
@@ -223,7 +225,7 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
       staged_slot = register_exit_unlink(staged);
     }
   }
-  if ((rc == EACCES || rc == EPERM) && old.exists) return rewrite_in_place(disk, target, bytes, old);
+  if ((rc == EACCES || rc == EPERM) && old.exists) return rewrite_in_place(disk, target, bytes, old, backup_kept);
   if (rc != 0) return rc;
 
   rc = write_all(disk, fd, bytes);
@@ -236,8 +238,9 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
   const bool backup = rc == 0 && old.exists && stage_backup(disk, target, old, staged);
   if (rc == 0) rc = disk.rename(temp, target);
   if (rc != 0) (void)disk.unlink(temp);  // the old file is untouched; only the temp goes
-  if (backup && (rc != 0 || disk.rename(staged, target + ".bak") != 0))
-    (void)disk.unlink(staged);  // the older .bak stays as it was
+  const bool backup_renamed = backup && rc == 0 && disk.rename(staged, target + ".bak") == 0;
+  if (backup && !backup_renamed) (void)disk.unlink(staged);  // the older .bak stays as it was
+  *backup_kept = !old.exists || backup_renamed;
   unregister_exit_unlink(staged_slot);
   unregister_exit_unlink(temp_slot);
   // The rename is done; a file system that cannot flush a directory still has the file.
@@ -248,6 +251,12 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
 }  // namespace
 
 int save_file(DiskInterface& disk, const std::string& path, const std::string& bytes) {
+  bool backup_kept = true;
+  return save_file(disk, path, bytes, &backup_kept);
+}
+
+int save_file(DiskInterface& disk, const std::string& path, const std::string& bytes, bool* backup_kept) {
+  *backup_kept = true;
   std::string target;
   if (const int rc = final_target(disk, path, &target); rc != 0) return rc;
   DiskFileStatus old;
@@ -260,7 +269,7 @@ int save_file(DiskInterface& disk, const std::string& path, const std::string& b
   if (old.exists) {
     if (const int rc = disk.check_writable(target); rc != 0) return rc;
   }
-  return replace_file(disk, target, bytes, old);
+  return replace_file(disk, target, bytes, old, backup_kept);
 }
 
 }  // namespace zant

@@ -19,5 +19,9 @@ namespace zant {
 // (and its .bak) are as they were. A file that exists but may not be written (read-only)
 // is never replaced; one that is not a regular file is refused (EINVAL, EISDIR).
 int save_file(DiskInterface& disk, const std::string& path, const std::string& bytes);
+// The same; *backup_kept tells whether the version replaced is now "NAME.bak" (true also
+// when there was no old version). A save can succeed without it (no room for a copy in a
+// directory that takes no new file).
+int save_file(DiskInterface& disk, const std::string& path, const std::string& bytes, bool* backup_kept);
 
 }  // namespace zant

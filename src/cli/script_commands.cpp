@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "base/disk.h"
+#include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/actions.h"
@@ -50,23 +51,66 @@ const char* command_word(ScriptCommandKind kind) {
   return "";
 }
 
+// One diagnostic line on standard error. What it quotes (a file name, a typed value) may
+// hold control characters: they are written escaped (\\x1b), never raw, so they can
+// neither move the terminal's cursor nor hide a part of the line.
+void complain(std::FILE* err, const std::string& text) {
+  std::string line = "zant: ";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      line += escape;
+    } else {
+      line += c;
+    }
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), err);
+}
+
+// A JSON string of UTF-8 text (quotes, backslashes and control characters escaped).
+std::string json_utf8(const std::string& utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 void put_line(std::FILE* f, const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), f);
   std::fputc('\n', f);
 }
 
 // The keyword as the table spells it (the name field without its padding and mark).
-std::string keyword_name(int row) {
-  const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
-  return std::string(e.name, e.length);
-}
+std::string keyword_name(int row) { return keyword_text(row); }
 
-// The fault of a path value, or "" when it names what its keyword wants.
-std::string path_fault(const std::string& value, bool want_directory) {
+// The fault of a path value, or "" when it names what its keyword wants. A backslash (a
+// configuration copied from DOS) is read as "/".
+std::string path_fault(const std::string& stored, bool want_directory) {
+  const std::string value = local_path(stored);
   DiskFileStatus status;
   if (int error = program_disk().stat(value, &status); error != 0) return std::strerror(error);
+  if (!status.exists && want_directory && value.size() > 1 && value.back() == '/') {
+    // "afile/" is missing as a directory; the name without its separator may be a file.
+    std::string bare = value;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    if (program_disk().stat(bare, &status) != 0) status = DiskFileStatus{};
+  }
   if (!status.exists) return want_directory ? "no such directory" : "no such file";
-  if (want_directory && !status.is_directory) return "not a directory";
+  if (want_directory && !status.is_directory) return status.is_regular ? "is a file, not a directory" : "not a directory";
   if (!want_directory && status.is_directory) return "a directory, not a file";
   return {};
 }
@@ -75,6 +119,8 @@ std::string path_fault(const std::string& value, bool want_directory) {
 std::string done_text(const ScriptCommand& command, const std::string& address, int flavour,
                       const ActionResult& result) {
   std::string text = std::string(command_word(command.kind)) + " " + address + " " + FLAVOUR_SHOWN[flavour & 3] + ": ";
+  // A retry (after the node was busy, say) finds its file listed: done, nothing added.
+  if (!result.queued_in.empty()) return text + result.line + " is already listed in " + result.queued_in + ", nothing added";
   if (command.kind == ScriptCommandKind::Poll) {
     return text + result.flow_file + (result.flow_created ? " created" : " already exists");
   }
@@ -82,6 +128,20 @@ std::string done_text(const ScriptCommand& command, const std::string& address, 
   text += result.line + " added to " + target;
   if (!result.request_file.empty() && result.flow_created) text += ", " + result.flow_file + " created";
   return text;
+}
+
+// The process id a lock file holds ("" when none can be read).
+std::string lock_pid(const std::string& path) {
+  std::string contents;
+  DiskFileStatus status;
+  if (program_disk().lstat(path, &status) != 0 || !status.is_regular) return {};
+  if (program_disk().read_file(path, &contents) != 0) return {};
+  std::size_t at = contents.find_first_not_of(" \t");
+  std::string pid;
+  while (at != std::string::npos && at < contents.size() && is_ascii_digit(contents[at]) && pid.size() < 10) {
+    pid += contents[at++];
+  }
+  return pid;
 }
 
 }  // namespace
@@ -201,49 +261,152 @@ std::string iso_local_time(std::int64_t seconds) {
 
 std::string outbound_text_line(const OutboundEntry& entry) { return cp437_to_utf8(format_outbound_line(entry)); }
 
+std::string json_name_fields(const std::string& name) {
+  // The real name when it is UTF-8; otherwise each byte that is not as U+FFFD, and the
+  // raw bytes beside it, so a script can always find the file.
+  std::string text;
+  bool valid = true;
+  for (std::size_t at = 0; at < name.size();) {
+    char32_t cp = 0;
+    const std::size_t length = utf8_decode(name, at, &cp);
+    if (length == 0) {
+      text += "\xEF\xBF\xBD";
+      valid = false;
+      ++at;
+    } else {
+      text.append(name, at, length);
+      at += length;
+    }
+  }
+  std::string fields = "\"name\":" + json_utf8(text);
+  if (!valid) {
+    fields += ",\"name_hex\":\"";
+    for (const char c : name) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+      fields += hex;
+    }
+    fields += '"';
+  }
+  return fields;
+}
+
 std::string outbound_json_line(const OutboundEntry& entry) {
   return "{\"address\":" + json_string(entry.address_text) + ",\"type\":" + json_string(type_text(entry)) +
          ",\"flavour\":" + json_string(flavour_text(entry)) + ",\"size\":" + std::to_string(entry.file_size) +
-         ",\"mtime\":" + json_string(iso_local_time(entry.mtime)) + ",\"name\":" + json_string(entry.file_name) +
-         "}";
+         ",\"mtime\":" + json_string(iso_local_time(entry.mtime)) + "," + json_name_fields(entry.file_name) + "}";
 }
 
-std::vector<std::string> configuration_faults() {
+std::string busy_json_line(const OutboundEntry& lock, const std::string& pid) {
+  return "{\"address\":" + json_string(lock.address_text) + ",\"type\":\"Busy\",\"size\":" +
+         std::to_string(lock.file_size) + ",\"mtime\":" + json_string(iso_local_time(lock.mtime)) + "," +
+         json_name_fields(lock.file_name) + (pid.empty() ? std::string() : ",\"pid\":" + pid) + "}";
+}
+
+// "line N: " for a line of the file (numbered from 1), "" for none.
+std::string line_prefix(int line) { return line < 0 ? std::string() : "line " + std::to_string(line + 1) + ": "; }
+
+// The line a value row's value came from (its last line), or NO_LINE.
+int value_line(const ConfigFile& cfg, int row) {
+  const std::vector<int>& lines = cfg.keyword_lines(row);
+  return lines.empty() ? NO_LINE : lines.back();
+}
+
+// What makes the mailer refuse a session or go its own way: no Address, Hold or NetFile,
+// and values that name nothing usable (faults).
+std::vector<std::string> configuration_faults(const ConfigFile& cfg) {
   std::vector<std::string> faults;
+  static constexpr struct {
+    int row;
+    const char* why;
+  } REQUIRED[] = {
+      {KW_ADDRESS, "not given; the mailer takes part in no mail session without its own address"},
+      {KW_HOLD, "not given; the mailer takes part in no mail session without an outbound directory"},
+      {KW_NETFILE, "not given; the mailer takes part in no mail session without an inbound directory"},
+  };
+  for (const auto& required : REQUIRED)
+    if (!cfg.keyword_marked(required.row)) faults.push_back(keyword_name(required.row) + ": " + required.why);
   for (int row = 0; row < KEYWORD_COUNT; ++row) {
-    if (!keyword_marked(row)) continue;
-    const keyword_entry& e = keyword_table[static_cast<std::size_t>(row)];
+    if (!cfg.keyword_marked(row)) continue;
+    const keyword_entry& e = cfg.row(row);
     // Include is a list row, but each of its entries names a configuration file to read.
     const bool is_path = e.type == KT_DIR || e.type == KT_FILE || row == KW_INCLUDE;
-    char** list = list_store(row);
+    const std::vector<ListEntry>& list = cfg.list(row);
     if (row == KW_ADDRESS) {
-      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) {
-        if (!parse_fido_address(list[i])) {
-          faults.push_back(keyword_name(row) + " " + cp437_to_utf8(list[i]) +
+      for (const ListEntry& entry : list) {
+        if (!parse_fido_address(entry.text)) {
+          faults.push_back(line_prefix(entry.line) + keyword_name(row) + " " + cp437_to_utf8(entry.text) +
                            ": not an address (zone:net/node[.point][@domain])");
         }
       }
       continue;
     }
     if (!is_path) continue;
-    std::vector<const char*> values;
-    if (list != nullptr) {
-      for (int i = 0; i < LIST_MAX && list[i] != nullptr; ++i) values.push_back(list[i]);
-    } else if (e.value != nullptr) {
-      values.push_back(e.value);
+    std::vector<std::pair<std::string, int>> values;
+    if (is_list_keyword(row)) {
+      for (const ListEntry& entry : list) values.emplace_back(entry.text, entry.line);
+    } else if (e.value) {
+      values.emplace_back(*e.value, value_line(cfg, row));
     }
-    for (const char* value : values) {
-      if (*value == '\0') continue;
+    for (const auto& [value, line] : values) {
+      if (value.empty()) continue;
       const std::string fault = path_fault(value, e.type == KT_DIR);
-      if (!fault.empty()) faults.push_back(keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
+      if (!fault.empty()) faults.push_back(line_prefix(line) + keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
     }
   }
   return faults;
 }
 
+// What makes the mailer behave otherwise than the forms show, or than the sysop may think
+// (warnings: printed, but no fault).
+std::vector<std::string> configuration_warnings(const ConfigFile& cfg) {
+  std::vector<std::string> warnings;
+  for (const int row : {KW_SYSTEM, KW_SYSOP}) {
+    if (!cfg.keyword_marked(row))
+      warnings.push_back("warning: " + keyword_name(row) + ": not given; later versions of the mailer refuse to run without it");
+  }
+  for (int row = 0; row < KEYWORD_COUNT; ++row) {
+    const keyword_entry& e = cfg.row(row);
+    if (e.type == KT_FLAG || is_list_keyword(row) || !cfg.keyword_marked(row)) continue;
+    const std::vector<int>& lines = cfg.keyword_lines(row);
+    if (lines.size() > 1 && !is_multi_value_keyword(row)) {
+      std::string where;
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) where += (i == 0 ? "" : ", ") + std::to_string(lines[i] + 1);
+      warnings.push_back("warning: " + line_prefix(lines.back()) + keyword_name(row) + " is also given on line" +
+                         (lines.size() > 2 ? "s " : " ") + where + "; the mailer uses this line, the last");
+    }
+  }
+  // A value cut at a ";" keeps the blanks before it: the mailer reads them as part of it
+  // (for a path, as part of the name).
+  for (int row = 0; row < KEYWORD_COUNT; ++row) {
+    const keyword_entry& e = cfg.row(row);
+    if (e.type == KT_FLAG || !cfg.keyword_marked(row)) continue;
+    std::vector<int> lines;
+    if (is_list_keyword(row)) {
+      for (const ListEntry& entry : cfg.list(row)) lines.push_back(entry.line);
+    } else if (is_multi_value_keyword(row)) {
+      lines = cfg.keyword_lines(row);
+    } else {
+      lines.push_back(value_line(cfg, row));
+    }
+    for (const int line : lines) {
+      if (line < 0) continue;
+      const std::string_view text = cfg.line_text(static_cast<std::size_t>(line));
+      const std::string value = config_value(text, e.length);
+      if (text.find(';', e.length) == std::string_view::npos || value.empty() ||
+          (value.back() != ' ' && value.back() != '\t'))
+        continue;
+      warnings.push_back("warning: " + line_prefix(line) + keyword_name(row) + " \"" + cp437_to_utf8(value) +
+                         "\": the blanks before the ';' are part of the value");
+    }
+  }
+  return warnings;
+}
+
 int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) {
   if (!plan.error.empty()) {
-    std::fprintf(err, "zant: %s\n%s\n", plan.error.c_str(), USAGE_TEXT);
+    complain(err, plan.error);
+    std::fprintf(err, "%s\n", USAGE_TEXT);
     return EXIT_USAGE;
   }
   bool checking = false;
@@ -256,18 +419,20 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
   // The configuration as start-up reads it. Its notices (a file that cannot be read, the
   // list limits) are what --check reports; for the other commands they are warnings.
   config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
-  read_config(config_file_name);
+  ConfigFile cfg;
+  const bool read = cfg.read_config(program_disk(), config_file_name);
   // A copy: the queue is emptied right after.
   std::vector<std::string> notices = pending_config_notices();
   clear_pending_config_notices();
   if (!checking) {
-    for (const std::string& notice : notices) std::fprintf(err, "zant: %s: %s\n", config_file_name.c_str(), notice.c_str());
+    for (const std::string& notice : notices) complain(err, config_file_name + ": " + notice);
   }
 
-  const std::string prefix = configured_outbound_prefix();
-  const OwnAddress own = configured_own_address();
+  const OutboundSettings settings = outbound_settings(cfg);
+  const std::string& prefix = settings.prefix;
+  const OwnAddress& own = settings.own;
   if (outbound && prefix.empty()) {
-    std::fprintf(err, "zant: %s\n", MSG_NO_HOLD);
+    complain(err, MSG_NO_HOLD);
     return EXIT_SCRIPT_FAILED;
   }
   // Every address is checked before anything is written: a call with a bad one does nothing.
@@ -279,13 +444,15 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     const std::string& text = c.kind == ScriptCommandKind::Poll ? c.value
                               : c.kind == ScriptCommandKind::Send ? plan.to
                                                                   : plan.from;
-    const auto address = check_destination(text, own);
-    if (!address) {
-      std::fprintf(err, "zant: %s: %s\n", text.c_str(), MSG_BAD_ADDRESS);
+    const DestinationCheck check = check_destination(text, own);
+    // A script cannot be asked whether it means the own node: it is refused.
+    const std::string fault = check.own ? std::string("this node's own address") : check.fault;
+    if (!fault.empty()) {
+      complain(err, text + ": " + fault);
       bad_address = true;
       continue;
     }
-    destinations[i] = *address;
+    destinations[i] = *check.address;
   }
   if (bad_address) return EXIT_USAGE;
 
@@ -296,20 +463,27 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     if (c.kind == ScriptCommandKind::Check) {
       bool found = false;
       for (const std::string& notice : notices) put_line(out, cp437_to_utf8(notice)), found = true;
-      for (const std::string& fault : configuration_faults()) put_line(out, fault), found = true;
+      // A file that could not be read has nothing more to say than that.
+      if (read) {
+        for (const std::string& fault : configuration_faults(cfg)) put_line(out, fault), found = true;
+        for (const std::string& warning : configuration_warnings(cfg)) put_line(out, warning);
+      }
       failed |= found;
       continue;
     }
     if (c.kind == ScriptCommandKind::List) {
       std::vector<OutboundEntry> table;
+      std::vector<OutboundEntry> locks;
       int error = 0;
-      read_outbound(prefix, own, &table, &error);
+      read_outbound(prefix, own, &table, &error, plan.json ? &locks : nullptr);
       if (error != 0) {
-        std::fprintf(err, "zant: %s: %s\n", prefix.c_str(), std::strerror(error));
+        complain(err, prefix + ": " + outbound_list_fault(prefix, error));
         failed = true;
         continue;
       }
       for (const OutboundEntry& entry : table) put_line(out, plan.json ? outbound_json_line(entry) : outbound_text_line(entry));
+      // A node the mailer (or another zant) is working on: its lock, and whose it is.
+      for (const OutboundEntry& lock : locks) put_line(out, busy_json_line(lock, lock_pid(prefix + lock.file_name)));
       continue;
     }
     const FidoAddress& to = destinations[i];
@@ -333,14 +507,15 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
         break;
     }
     if (result.done()) {
+      if (!result.queued_in.empty()) result.line = absolute_path(c.value);
       put_line(out, done_text(c, address, plan.flavour, result));
     } else {
-      std::fprintf(err, "zant: %s %s: %s\n", command_word(c.kind), c.value.c_str(), result.message.c_str());
+      complain(err, std::string(command_word(c.kind)) + " " + c.value + ": " + result.message);
       (result.busy ? busy : failed) = true;
     }
   }
   if (std::fflush(out) != 0 || std::ferror(out)) {
-    std::fprintf(err, "zant: standard output: %s\n", std::strerror(errno));
+    complain(err, std::string("standard output: ") + std::strerror(errno));
     return EXIT_SCRIPT_FAILED;
   }
   if (failed) return EXIT_SCRIPT_FAILED;

@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "base/key_codes.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "screen/help_viewer.h"
 #include "screen/screen.h"
@@ -13,10 +14,6 @@
 namespace zant {
 
 namespace {
-
-constexpr const char* COLORS_MODULE = "colors";
-constexpr int COLORS_RELEASE_LINE = 212;
-constexpr int COLORS_STORE_LINE = 225;
 
 constexpr int SLOTS = 8;
 constexpr int STYLE_SINGLE = 0;
@@ -76,6 +73,8 @@ void recolour(const Slot* slots, int i) {
 
 class ColorEditor {
  public:
+  explicit ColorEditor(ConfigFile& cfg) : cfg_(cfg) {}
+
   void run() {
     draw();
     for (;;) {
@@ -115,11 +114,10 @@ class ColorEditor {
     for (int r = 0; r < 4; ++r) write_text(20 + r, 10, HELP_LINES[r], 15, 1);
     write_text(5, 64, "<- HighLite", 15, 1);
 
-    const keyword_entry& colors = keyword_table[KW_COLORS];
-    if (colors.value != nullptr) {
-      load(read_color_values(colors.value));
+    if (const std::string* colors = cfg_.value(KW_COLORS)) {
+      load(read_color_values(*colors));
       alternative_ = false;
-    } else if (std::strchr(keyword_table[KW_VESTREL].name, static_cast<char>(MARK_CHAR)) != nullptr) {
+    } else if (cfg_.keyword_marked(KW_VESTREL)) {
       load(read_color_values(VESTREL_COLORS));
       alternative_ = true;
     } else {
@@ -180,20 +178,21 @@ class ColorEditor {
 
   void save() {
     if (alternative_) {
-      set_mark(KW_VESTREL);
-      clear_mark(KW_COLORS);
-      set_mark(ROW_COLORS_VESTREL);
-      if (keyword_table[KW_COLORS].value != nullptr) clear_keyword_value(KW_COLORS, COLORS_MODULE, COLORS_RELEASE_LINE);
+      cfg_.set_mark(KW_VESTREL);
+      cfg_.clear_mark(KW_COLORS);
+      cfg_.set_mark(ROW_COLORS_VESTREL);
+      cfg_.clear_keyword_value(KW_COLORS);
       return;
     }
     std::array<std::uint32_t, 8> values{};
     for (int i = 0; i < SLOTS; ++i) values[static_cast<std::size_t>(i)] = slots_[i].value;
-    set_keyword_value(KW_COLORS, format_color_values(values).c_str(), COLORS_MODULE, COLORS_STORE_LINE);
-    set_mark(KW_COLORS);
-    clear_mark(KW_VESTREL);
-    set_mark(ROW_COLORS_VESTREL);
+    cfg_.set_keyword_value(KW_COLORS, format_color_values(values));
+    cfg_.set_mark(KW_COLORS);
+    cfg_.clear_mark(KW_VESTREL);
+    cfg_.set_mark(ROW_COLORS_VESTREL);
   }
 
+  ConfigFile& cfg_;
   Slot slots_[SLOTS];
   int current_ = 0;
   bool alternative_ = false;  // the slots hold the alternative scheme unchanged
@@ -234,6 +233,6 @@ std::string format_color_values(const std::array<std::uint32_t, 8>& values) {
   return text;
 }
 
-void edit_colors() { ColorEditor().run(); }
+void edit_colors(ConfigFile& cfg) { ColorEditor(cfg).run(); }
 
 }  // namespace zant

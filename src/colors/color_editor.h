@@ -8,6 +8,8 @@
 
 namespace zant {
 
+class ConfigFile;
+
 // The alternative scheme's eight values, as the M key loads them.
 inline constexpr char VESTREL_COLORS[] = "112 9 10 11  14 12 120 7";
 
@@ -19,6 +21,6 @@ std::string format_color_values(const std::array<std::uint32_t, 8>& values);
 
 // Runs until F10 (save into the keyword table) or Esc; repaints the screen's background
 // pattern when it leaves.
-void edit_colors();
+void edit_colors(ConfigFile& cfg);
 
 }  // namespace zant

@@ -1,5 +1,6 @@
 # The configuration store: keyword table, reader, writer. Model code: it never draws.
 add_library(zant_config STATIC
+  src/config/config_file.cpp
   src/config/keywords.cpp
   src/config/reader.cpp
   src/config/writer.cpp

@@ -1,17 +1,29 @@
 #pragma once
-// Reading and writing the mailer's configuration file ("binkley.cfg"): one keyword per
-// line, the value after one blank. The reader fills keyword_table and the list stores;
-// the writer produces the whole file from the marked rows alone.
+// The mailer's configuration file ("binkley.cfg") as one owned value: the file's lines as
+// they were read, which row took each of them, and the keyword table of marks, values and
+// list entries that the forms show and change.
+//
+// A save writes the lines back in their order and changes only what the operator
+// changed: a line no row took (comments, blank lines, keywords this program does not
+// know, list lines beyond the tenth) stays byte for byte where it was, a row that did not
+// change keeps its lines as they are, a changed value replaces the line it came from, a
+// removed one removes its line, and a keyword set anew is added at the end. Nothing
+// changed, nothing written.
 //
 // This code never draws or prints. What the operator must be told (the list limits, a
-// file that cannot be read, "bad file") goes to a notice hook the program installs (the
-// message window). The reader runs before the screen exists, so its messages are queued
-// and shown later, in file order, by show_pending_config_notices.
+// file that cannot be read) goes to a notice hook the program installs (the message
+// window). The reader runs before the screen exists, so its messages are queued and shown
+// later, in file order, by show_pending_config_notices.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/disk.h"
+#include "config/keywords.h"
 
 namespace zant {
 
@@ -23,12 +35,6 @@ inline constexpr const char* CONFIG_NOT_FOUND = "could not find config file";
 
 // A UTF-8 byte order mark, which some editors put at the start of a file.
 inline constexpr const char* UTF8_BOM = "\xEF\xBB\xBF";
-
-// Heap diagnostics of the reader.
-inline constexpr const char* R_W_CFG = "r_w_cfg";
-inline constexpr int R_W_CFG_VALUE_LINE = 29;       // a row's value copy
-inline constexpr int R_W_CFG_LIST_COUNT_LINE = 41;  // a list row's count buffer
-inline constexpr int R_W_CFG_LIST_ENTRY_LINE = 47;  // a list entry copy
 
 // The notice hook: shows text, waits for a key and returns it (the message window's ask).
 using ConfigNotice = std::function<int(const char* text)>;
@@ -43,23 +49,13 @@ void show_pending_config_notices();
 void clear_pending_config_notices();
 // Gives a notice: through the hook at once when there is one, else it stays pending.
 void give_config_notice(const char* text);
+// Queues a notice to be shown later (the reader's own messages).
+void queue_config_notice(const char* text);
 
 // The file to read and later write. A name given by the operator is used as it stands.
 // For the default name, when that file does not exist but its directory holds the same
 // name in another letter case (BINKLEY.CFG copied from DOS), that file is the one.
 std::string resolve_config_file_name(const std::string& name, bool is_default);
-
-// Reads the file into a freshly built table (whatever an earlier read left is gone),
-// line by line through the disk seam; a line ends at CR LF, LF or a lone CR and is read
-// whole up to TEXT_LINE_MAX characters. When the file cannot be read (or is not a regular
-// file) the table stays empty, CONFIG_NOT_FOUND is queued as a notice and the result is
-// false; start-up also prints it.
-bool read_config(const std::string& file_name);
-// The name the last read_config was given (found or not): the file a save writes.
-const std::string& config_file_path();
-// True when the last read_config was given file_name and the file exists but could not be
-// read (no rights, a read error half way): the save then leaves it alone.
-bool config_file_unread(const std::string& file_name);
 
 // The value of a keyword line: the text after the keyword (length characters) with the
 // white space before it skipped. When the rest holds a ";" the text ends there and is
@@ -67,24 +63,133 @@ bool config_file_unread(const std::string& file_name);
 // deleted and trailing blanks removed.
 std::string config_value(std::string_view line, std::size_t length);
 
-// Adds the value of line to the list of list keyword row, or, when the list already
-// holds LIST_MAX entries, queues message and stores nothing.
-void add_list_entry(int row, char** list, const char* message, std::string_view line);
+// A line that came from no line of the file (added by an editor) has this line number.
+inline constexpr int NO_LINE = -1;
 
-// The text the writer would write: every marked keyword row, in table order, with CR LF
-// line ends.
-std::string config_text();
+// One entry of a list keyword: its text and the line of the file it stands on.
+struct ListEntry {
+  std::string text;
+  int line = NO_LINE;
+  bool operator==(const ListEntry&) const = default;
+};
 
-// Writes the file anew from the table through save_file (base/save_file.h): a temporary
-// file beside the old one, flushed and renamed over it, the old version kept as
-// "<file>.bak"; where the directory takes no new file, rewritten in place without ever
-// being emptied first. A file that may not be written (read-only) or is no regular file
-// is left alone, and so is a file that exists but could not be read at start (its contents
-// were never shown, so writing the table over it would lose them). Any failure shows
-// "bad file" and leaves the old file as it was.
-// Returns true when the whole file was written.
-bool write_config(const std::string& file_name);
-// The same, for the file named to the last read_config.
-bool write_config();
+// One physical line of the file: where its text and its line end are in the bytes read.
+struct ConfigLine {
+  std::size_t begin = 0;
+  std::size_t size = 0;    // the text, without the line end
+  std::size_t ending = 0;  // 0 (the last line without one), 1 (LF or a lone CR) or 2 (CR LF)
+};
+
+// What a save did.
+enum class SaveStatus {
+  Saved,          // the file now holds the table
+  Unchanged,      // nothing changed: nothing was written
+  ChangedOnDisk,  // another program changed the file since it was read: not written
+  Failed,         // error says why; the file is as it was
+};
+struct SaveOutcome {
+  SaveStatus status = SaveStatus::Failed;
+  int error = 0;             // errno value of a failure
+  bool backup_kept = true;   // false: saved, but no copy of the old version could be kept
+};
+
+class ConfigFile {
+ public:
+  ConfigFile();
+
+  // --- The table -------------------------------------------------------------------
+  // Row r of the keyword table (name field with its mark, type, value); an index outside
+  // the table gives an empty row.
+  const keyword_entry& row(int r) const;
+
+  void set_mark(int row);
+  void clear_mark(int row);
+  void toggle_mark(int row);
+  bool keyword_marked(int row) const;
+
+  // The row's value, or null when it has none.
+  const std::string* value(int row) const;
+  // The file holds one keyword per line, so a value never holds a carriage return or a
+  // line feed: they are left out of the stored copy. The mark is not touched.
+  void set_keyword_value(int row, std::string_view text);
+  // The row then has no value; the mark is not touched.
+  void clear_keyword_value(int row);
+
+  // The entries of a list keyword, in order (empty for every other row). At most LIST_MAX.
+  const std::vector<ListEntry>& list(int row) const;
+  // Index of the last entry (-1 for none).
+  int list_last_index(int row) const;
+  // Adds an entry after the last one; false (nothing stored) when the list is full or row
+  // is no list keyword. Every list operation keeps the row's count value and mark in step
+  // with its entries: an empty list has neither.
+  bool add_list_entry(int row, std::string_view text);
+  // Entry index becomes text (CR and LF left out); index == size adds one at the end.
+  void set_list_entry(int row, int index, std::string_view text);
+  // Deletes entry index; the later ones move up.
+  void erase_list_entry(int row, int index);
+
+  // --- The file --------------------------------------------------------------------
+  // Reads file_name through disk into a fresh value (whatever was here before is gone).
+  // A line ends at CR LF, LF or a lone CR; its keyword and value are taken from its first
+  // TEXT_LINE_MAX characters, its bytes kept whole. When the file cannot be read (or is
+  // not a regular file) the table stays empty, CONFIG_NOT_FOUND is queued as a notice and
+  // the result is false.
+  bool read_config(DiskInterface& disk, const std::string& file_name);
+  // Takes bytes as the file's contents (no disk involved; the file then counts as absent
+  // on the disk for the check before a save).
+  void read_bytes(std::string bytes);
+
+  // The name the last read_config was given (found or not): the file a save writes.
+  const std::string& path() const { return path_; }
+  // True when the file exists but could not be read (no rights, a read error half way):
+  // a save then leaves it alone.
+  bool unread() const { return unread_; }
+
+  // The bytes a save writes now.
+  std::string config_text() const;
+  // True when a save would change the file (config_text() differs from what was read).
+  bool changed() const;
+  // True when the file on the disk is no longer what was read (or last saved): its size,
+  // time or contents differ, it is gone, or it appeared since.
+  bool changed_on_disk(DiskInterface& disk) const;
+
+  // Saves through save_file (base/save_file.h): a temporary file beside the old one,
+  // flushed and renamed over it, the old version kept as "<file>.bak". Nothing is written
+  // when nothing changed, and a file another program changed since it was read is left
+  // alone unless replace_other_version says the operator agreed. After a save the file
+  // as written is the file as read.
+  SaveOutcome write_config(DiskInterface& disk, bool replace_other_version = false);
+
+  // The file's lines as read (or last saved), and where each row's lines are: for --check
+  // and the tests. Line numbers here count from 0.
+  std::size_t line_count() const { return lines_.size(); }
+  std::string_view line_text(std::size_t line) const;
+  // The lines a value or switch row took, in file order (list rows: see list()).
+  const std::vector<int>& keyword_lines(int row) const;
+
+ private:
+  struct Layout;
+  void parse_line(int line);
+  void mark_special_rows();
+  Layout merge() const;
+  void adopt(Layout layout);
+  void sync_list_row(int row);
+
+  KeywordTable table_;
+  std::array<std::vector<ListEntry>, KEYWORD_COUNT> lists_;
+
+  // The file as read (or last saved) and what each line held then.
+  std::string path_;
+  bool unread_ = false;
+  int read_error_ = 0;  // why the file could not be read
+  std::string bytes_;
+  std::size_t body_begin_ = 0;  // after a byte order mark
+  std::size_t body_end_ = 0;    // before a Ctrl-Z that ends the file
+  std::vector<ConfigLine> lines_;
+  std::array<std::vector<int>, KEYWORD_COUNT> row_lines_;
+  KeywordTable read_table_;
+  std::array<std::vector<ListEntry>, KEYWORD_COUNT> read_lists_;
+  DiskFileStatus stamp_;  // the file's status when it was read (or saved)
+};
 
 }  // namespace zant

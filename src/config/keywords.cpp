@@ -1,12 +1,6 @@
 #include "config/keywords.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <string_view>
-
-#include "base/heap.h"
 
 namespace zant {
 namespace {
@@ -74,45 +68,29 @@ static_assert(KEYWORD_SPECS[ROW_END_OF_KEYWORDS].name == "END");
 static_assert(KEYWORD_SPECS[ROW_COLORS_VESTREL].name == "Colors/Vestrel");
 static_assert(KEYWORD_SPECS[ROW_OLD_STYLE].name == "Old Style");
 
-constexpr KeywordTable build_table() {
-  KeywordTable table{};
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    keyword_entry& row = table[i];
-    const std::string_view name = KEYWORD_SPECS[i].name;
-    row.length = static_cast<std::uint16_t>(name.size());
-    for (std::size_t c = 0; c < NAME_FIELD_WIDTH; ++c) row.name[c] = c < name.size() ? name[c] : ' ';
-    row.name[NAME_FIELD_WIDTH] = '\0';
-    row.type = KEYWORD_SPECS[i].type;
-    row.value = nullptr;
-  }
-  return table;
-}
-
 struct ListKeyword {
   int row;
-  char** store;
   const char* limit_message;
 };
 
 // The limit messages are the program's own texts, spelling included.
-const ListKeyword LIST_KEYWORDS[] = {
-    {KW_APPLICATION, application_list,
+constexpr ListKeyword LIST_KEYWORDS[] = {
+    {KW_APPLICATION,
      "Your config file contains more then 10 Applications entrys. Only first ten will be used. "},
-    {KW_DIAL, dial_list,
-     "You have to many DIAL's. Move perminate ones to your nodelist compiler.."},
-    {KW_EXTRNMAIL, extrn_mail_list,
+    {KW_DIAL, "You have to many DIAL's. Move perminate ones to your nodelist compiler.."},
+    {KW_EXTRNMAIL,
      "Your config file contains more then ten ExtrnMail's. Only the first ten will be saved... "},
-    {KW_INCLUDE, include_list,
+    {KW_INCLUDE,
      "Your config file contains more then ten Include's. Only the first ten will be saved... "},
-    {KW_MACRO, macro_list,
+    {KW_MACRO,
      "Your Config file has to many Macro's defined. Only 10 allowed. We will use the first 10. "},
-    {KW_PROTOCOL, protocol_list,
+    {KW_PROTOCOL,
      "Presently I can only handle ten external protocols. we will use the first ten assigned.."},
-    {KW_SHELL, shell_list,
+    {KW_SHELL,
      "Your config file has to many Shells defined. Only 10 allowed.  We will use the first 10. "},
-    {KW_ADDRESS, address_list,
+    {KW_ADDRESS,
      "Your config file contains more then ten Address's. Only the first ten will be saved.. "},
-    {KW_MODEMTRANS, modem_trans_list,
+    {KW_MODEMTRANS,
      "Your config file contains more then ten Modemtrans's. Only the first ten will be saved... "},
 };
 
@@ -124,94 +102,24 @@ const ListKeyword* find_list_keyword(int row) {
 
 bool valid_row(int row) { return row >= 0 && row < KEYWORD_TABLE_ROWS; }
 
-// text without carriage returns and line feeds, into block (reallocated to fit). text may
-// point into block itself: it is copied out before the block can move.
-char* store_one_line(char* block, const char* text, const char* module, int line) {
-  std::string copy;
-  for (const char* c = text; *c; ++c)
-    if (*c != '\r' && *c != '\n') copy += *c;
-  block = static_cast<char*>(checked_realloc(module, line, block, copy.size() + 1));
-  std::memcpy(block, copy.c_str(), copy.size() + 1);
-  return block;
-}
-
-
-// The mark field sits at the end of the name, where the table put it.
-char* mark_field(int row) {
-  char* name = keyword_table[static_cast<std::size_t>(row)].name;
-  return name + std::strlen(name) - 3;
-}
-
-constexpr char MARK_TEXT[] = {' ', static_cast<char>(MARK_CHAR), ' '};
-
-// Heap diagnostics of the table's own clean-up.
-constexpr const char* KEYWORDS_MODULE = "keywords";
-constexpr int RESET_FREE_LINE = 212;
-
 }  // namespace
 
-KeywordTable keyword_table = build_table();
-
-char* application_list[LIST_MAX];
-char* dial_list[LIST_MAX];
-char* extrn_mail_list[LIST_MAX];
-char* include_list[LIST_MAX];
-char* macro_list[LIST_MAX];
-char* protocol_list[LIST_MAX];
-char* shell_list[LIST_MAX];
-char* address_list[LIST_MAX];
-char* modem_trans_list[LIST_MAX];
-
-void set_mark(int row) {
-  if (valid_row(row)) std::memcpy(mark_field(row), MARK_TEXT, 3);
-}
-
-void clear_mark(int row) {
-  if (valid_row(row)) std::memcpy(mark_field(row), "   ", 3);
-}
-
-void toggle_mark(int row) {
-  if (!valid_row(row)) return;
-  char* field = mark_field(row);
-  if (std::memcmp(field, MARK_TEXT, 3) == 0)
-    std::memcpy(field, "   ", 3);
-  else
-    std::memcpy(field, MARK_TEXT, 3);
-}
-
-bool keyword_marked(int row) {
-  if (!valid_row(row)) return false;
-  return std::strchr(keyword_table[static_cast<std::size_t>(row)].name, MARK_CHAR) != nullptr;
+KeywordTable build_keyword_table() {
+  KeywordTable table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    keyword_entry& row = table[i];
+    const std::string_view name = KEYWORD_SPECS[i].name;
+    row.length = static_cast<std::uint16_t>(name.size());
+    for (std::size_t c = 0; c < NAME_FIELD_WIDTH; ++c) row.name[c] = c < name.size() ? name[c] : ' ';
+    row.name[NAME_FIELD_WIDTH] = '\0';
+    row.type = KEYWORD_SPECS[i].type;
+  }
+  return table;
 }
 
 const char* keyword_text(int row) {
   if (!valid_row(row)) return "";
   return KEYWORD_SPECS[row].name.data();
-}
-
-void set_keyword_value(int row, const char* text, const char* module, int line) {
-  if (!valid_row(row) || !text) return;
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
-  entry.value = store_one_line(entry.value, text, module, line);
-}
-
-void set_list_entry(int row, int index, const char* text, const char* module, int line) {
-  char** store = list_store(row);
-  if (!store || index < 0 || index >= LIST_MAX || !text) return;
-  store[index] = store_one_line(store[index], text, module, line);
-}
-
-void clear_keyword_value(int row, const char* module, int line) {
-  if (!valid_row(row)) return;
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
-  if (!entry.value) return;
-  checked_free(module, line, entry.value);
-  entry.value = nullptr;
-}
-
-char** list_store(int row) {
-  const ListKeyword* list = find_list_keyword(row);
-  return list ? list->store : nullptr;
 }
 
 bool is_list_keyword(int row) { return find_list_keyword(row) != nullptr; }
@@ -221,42 +129,6 @@ const char* list_limit_message(int row) {
   return list ? list->limit_message : nullptr;
 }
 
-int list_last_index(int row) {
-  if (!valid_row(row)) return -1;
-  const char* value = keyword_table[static_cast<std::size_t>(row)].value;
-  if (!value) return -1;
-  const long n = std::strtol(value, nullptr, 10);
-  if (n < 0) return 0;
-  return n > LIST_MAX - 1 ? LIST_MAX - 1 : static_cast<int>(n);
-}
-
-void sync_list_count(int row, const char* module, int line) {
-  char** store = list_store(row);
-  if (!store) return;
-  int count = 0;
-  while (count < LIST_MAX && store[count]) ++count;
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
-  if (count == 0) {
-    clear_keyword_value(row, module, line);
-    clear_mark(row);
-    return;
-  }
-  // The count text lives in a buffer of 5 characters, as the reader gives it.
-  entry.value = static_cast<char*>(checked_realloc(module, line, entry.value, 5));
-  std::snprintf(entry.value, 5, "%d", count - 1);
-  set_mark(row);
-}
-
-void reset_keyword_table() {
-  for (auto& entry : keyword_table)
-    if (entry.value) checked_free(KEYWORDS_MODULE, RESET_FREE_LINE, entry.value);
-  for (const auto& list : LIST_KEYWORDS) {
-    for (int i = 0; i < LIST_MAX; ++i) {
-      if (list.store[i]) checked_free(KEYWORDS_MODULE, RESET_FREE_LINE, list.store[i]);
-      list.store[i] = nullptr;
-    }
-  }
-  keyword_table = build_table();
-}
+bool is_multi_value_keyword(int row) { return row == KW_EVENT || row == KW_JANUSOK; }
 
 }  // namespace zant

@@ -1,9 +1,12 @@
 #pragma once
-// The keyword table: at once the vocabulary of the mailer's configuration file and the
-// configuration itself. Rows are addressed by index everywhere (forms, pickers, lists).
+// The keyword table: the vocabulary of the mailer's configuration file (name, kind of
+// value) and, in each ConfigFile, the configuration itself (marks and values). Rows are
+// addressed by index everywhere (forms, pickers, lists).
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace zant {
 
@@ -41,15 +44,19 @@ inline constexpr int KEYWORD_TABLE_ROWS = 117;
 // Entries of one list keyword.
 inline constexpr int LIST_MAX = 10;
 
+// One row of the table. value is the row's text (none until the file or an editor gives
+// one); for a list keyword it is the index of the last entry, as decimal text, kept in
+// step with the list by the configuration's list operations.
 struct keyword_entry {
-  std::uint16_t length;           // characters of the keyword the reader compares
-  char name[NAME_FIELD_WIDTH + 1];  // keyword blank-padded to 14, then " \xFB " or "   "
-  std::int16_t type;
-  char* value;                    // heap text owned by the row, or null
+  std::uint16_t length = 0;            // characters of the keyword the reader compares
+  char name[NAME_FIELD_WIDTH + 1]{};  // keyword blank-padded to 14, then " \xFB " or "   "
+  std::int16_t type = KT_NONE;
+  std::optional<std::string> value;
 };
 
 using KeywordTable = std::array<keyword_entry, KEYWORD_TABLE_ROWS>;
-extern KeywordTable keyword_table;
+// The table as built: every row unmarked and without a value.
+KeywordTable build_keyword_table();
 
 // Row indices.
 enum : int {
@@ -88,53 +95,17 @@ enum : int {
   ROW_END_OF_TABLE = 116,
 };
 
-// Check marks, by row index.
-void set_mark(int row);
-void clear_mark(int row);
-void toggle_mark(int row);
-bool keyword_marked(int row);
-
 // The keyword as the table spells it (the name field without padding and mark).
 const char* keyword_text(int row);
 
-// Values. The editors pass their own module name and line for the heap diagnostics.
-// A value that does not exist yet is allocated through the reallocation wrapper too.
-// The file holds one keyword per line, so a value never holds a carriage return or a
-// line feed: they are left out of the stored copy.
-void set_keyword_value(int row, const char* text, const char* module, int line);
-// Releases the value (if any); the row then has none.
-void clear_keyword_value(int row, const char* module, int line);
-
-// List stores: ten heap texts each, filled from index 0 without gaps.
-extern char* application_list[LIST_MAX];
-extern char* dial_list[LIST_MAX];
-extern char* extrn_mail_list[LIST_MAX];
-extern char* include_list[LIST_MAX];
-extern char* macro_list[LIST_MAX];
-extern char* protocol_list[LIST_MAX];
-extern char* shell_list[LIST_MAX];
-extern char* address_list[LIST_MAX];
-extern char* modem_trans_list[LIST_MAX];
-
-// Entry index (0 to LIST_MAX-1) of a list keyword row becomes a copy of text, without
-// carriage returns and line feeds, as for values. The count and mark are not touched
-// (sync_list_count does that once the editing is done).
-void set_list_entry(int row, int index, const char* text, const char* module, int line);
-
-// The list store of a list keyword row, or null for every other row.
-char** list_store(int row);
+// The nine keywords that stand on up to LIST_MAX lines each (Dial, Address, ...).
 bool is_list_keyword(int row);
 // The message shown for each list line of the file beyond the tenth; null for other rows.
 const char* list_limit_message(int row);
-// Index of the last entry as the row's value says (-1 for no value; at most LIST_MAX-1).
-int list_last_index(int row);
-// Makes the row's value and mark agree with the entries in its store: the value becomes
-// the index of the last entry (a 5-character buffer) and the row is marked, or, for an
-// empty list, the value is released and the mark cleared.
-void sync_list_count(int row, const char* module, int line);
-
-// Back to the table as built: every value and list entry released, no marks. Each
-// read_config starts with it.
-void reset_keyword_table();
+// Value keywords whose lines all count (the mailer takes every Event and JanusOK line);
+// every other value keyword takes the value of its last line.
+bool is_multi_value_keyword(int row);
+// A real keyword of the file (rows 0 to KEYWORD_COUNT-1), not a label of the forms.
+constexpr bool is_file_keyword(int row) { return row >= 0 && row < KEYWORD_COUNT; }
 
 }  // namespace zant

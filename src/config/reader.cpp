@@ -1,12 +1,10 @@
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "base/disk.h"
-#include "base/heap.h"
 #include "base/line_reader.h"
 #include "base/text.h"
 #include "config/config_file.h"
@@ -18,19 +16,6 @@ namespace {
 ConfigNotice& notice_hook() {
   static ConfigNotice hook;
   return hook;
-}
-
-std::string& last_file_name() {
-  static std::string name = DEFAULT_CONFIG_FILE_NAME;
-  return name;
-}
-
-// The name of a file that exists but could not be read by the last read_config (empty when
-// the read succeeded or the file was missing). Saving over it would replace a configuration
-// nobody has seen with an empty one.
-std::string& unread_file_name() {
-  static std::string name;
-  return name;
 }
 
 std::vector<std::string>& pending() {
@@ -48,13 +33,18 @@ bool keyword_matches(std::string_view line, const keyword_entry& row) {
   return true;
 }
 
+const KeywordTable& vocabulary() {
+  static const KeywordTable table = build_keyword_table();
+  return table;
+}
+
 // The keyword rows whose name begins with letter (either case), in table order: a line is
 // compared with those alone.
 const std::vector<int>& rows_starting_with(char letter) {
   static const std::array<std::vector<int>, 26> by_letter = [] {
     std::array<std::vector<int>, 26> rows;
     for (int row = 0; row < KEYWORD_COUNT; ++row) {
-      const char first = ascii_upper(keyword_table[static_cast<std::size_t>(row)].name[0]);
+      const char first = ascii_upper(vocabulary()[static_cast<std::size_t>(row)].name[0]);
       if (first >= 'A' && first <= 'Z') rows[static_cast<std::size_t>(first - 'A')].push_back(row);
     }
     return rows;
@@ -62,43 +52,18 @@ const std::vector<int>& rows_starting_with(char letter) {
   return by_letter[static_cast<std::size_t>(ascii_upper(letter) - 'A')];
 }
 
-// One line of the file, without its line end. Its text stops at a NUL byte, as a C line
-// buffer would; had_ending tells whether a line end followed it (the last line of a file
-// may have none).
-void read_config_line(const std::string& text, bool had_ending) {
-  const std::string_view line(text.c_str());
-  // Comments, blank lines and anything else that does not begin with a letter.
-  if (line.empty() || !is_letter(line[0])) return;
-  // Counted with its line end, as the line buffer held it: "Ab" and a newline is still a line.
-  if (line.size() + (had_ending && line.size() == text.size() ? 1 : 0) < 3) return;
-  for (const int row : rows_starting_with(line[0])) {
-    keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
-    if (!keyword_matches(line, entry)) continue;
-    const char after = line.size() > entry.length ? line[entry.length] : '\0';
-    // Otherwise a longer keyword with the same beginning may still take the line
-    // (Answer and AnswerBack, BBS and BBSNote).
-    if (after != ' ' && entry.type != KT_FLAG) continue;
-    if (entry.type == KT_FLAG) {
-      set_mark(row);
-    } else if (char** list = list_store(row)) {
-      add_list_entry(row, list, list_limit_message(row), line);
-    } else {
-      const std::string value = config_value(line, entry.length);
-      set_keyword_value(row, value.c_str(), R_W_CFG, R_W_CFG_VALUE_LINE);
-      set_mark(row);
-    }
-    return;
+// The whole of an open file, in pieces of a fixed size.
+int read_all(DiskInterface& disk, int fd, std::string* bytes) {
+  constexpr std::size_t CHUNK = 64 * 1024;
+  for (;;) {
+    const std::size_t have = bytes->size();
+    bytes->resize(have + CHUNK);
+    std::size_t got = 0;
+    const int rc = disk.read(fd, bytes->data() + have, CHUNK, &got);
+    bytes->resize(have + (rc == 0 ? got : 0));
+    if (rc != 0) return rc;
+    if (got == 0) return 0;
   }
-}
-
-// The special form rows stand for groups of keywords; only set here, never cleared.
-void mark_special_rows() {
-  if (keyword_marked(KW_NEWNODELIST) || keyword_marked(KW_TBBSLIST) ||
-      keyword_marked(KW_QUICKNODELIST))
-    set_mark(ROW_NODELIST_TYPE);
-  if (keyword_marked(KW_VESTREL) || keyword_marked(KW_COLORS)) set_mark(ROW_COLORS_VESTREL);
-  if (keyword_marked(KW_TOPVIEW) || keyword_marked(KW_TASKVIEW) || keyword_marked(KW_MULTILINK))
-    set_mark(ROW_MULTITASKING);
 }
 
 }  // namespace
@@ -160,72 +125,118 @@ std::string config_value(std::string_view line, std::size_t length) {
   return value;
 }
 
-void add_list_entry(int row, char** list, const char* message, std::string_view line) {
-  if (row < 0 || row >= KEYWORD_COUNT || !list) return;
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
-  int index = 0;
-  if (!entry.value) {
-    entry.value = static_cast<char*>(checked_realloc(R_W_CFG, R_W_CFG_LIST_COUNT_LINE, nullptr, 5));
-  } else {
-    const long last = std::strtol(entry.value, nullptr, 10);
-    if (last >= LIST_MAX - 1) {
-      // Lost, as the message says; the operator sees it once the screen is there.
-      if (message) pending().emplace_back(message);
-      return;
+void queue_config_notice(const char* text) { pending().emplace_back(text); }
+
+void ConfigFile::parse_line(int index) {
+  // Keyword and value come from the line's first TEXT_LINE_MAX characters, and its text
+  // stops at a NUL byte, as a C line buffer would; the bytes themselves are kept whole.
+  const std::string_view full = line_text(static_cast<std::size_t>(index));
+  const std::string_view cut = full.substr(0, TEXT_LINE_MAX);
+  const std::string_view line = cut.substr(0, std::min(cut.find('\0'), cut.size()));
+  // Comments, blank lines and anything else that does not begin with a letter.
+  if (line.empty() || !is_letter(line[0])) return;
+  // Counted with its line end, as the line buffer held it: "Ab" and a newline is still a line.
+  const bool had_ending = lines_[static_cast<std::size_t>(index)].ending != 0 || cut.size() < full.size();
+  if (line.size() + (had_ending && line.size() == cut.size() ? 1 : 0) < 3) return;
+  for (const int row : rows_starting_with(line[0])) {
+    const keyword_entry& entry = table_[static_cast<std::size_t>(row)];
+    if (!keyword_matches(line, entry)) continue;
+    const char after = line.size() > entry.length ? line[entry.length] : '\0';
+    // A blank or a TAB separates a keyword from its value, as the mailer reads it.
+    // Otherwise a longer keyword with the same beginning may still take the line
+    // (Answer and AnswerBack, BBS and BBSNote).
+    if (after != ' ' && after != '\t' && entry.type != KT_FLAG) continue;
+    if (entry.type == KT_FLAG) {
+      set_mark(row);
+      row_lines_[static_cast<std::size_t>(row)].push_back(index);
+    } else if (is_list_keyword(row)) {
+      auto& entries = lists_[static_cast<std::size_t>(row)];
+      if (entries.size() >= static_cast<std::size_t>(LIST_MAX)) {
+        // The line stays in the file as it is; the operator is told the list shows ten.
+        if (const char* message = list_limit_message(row)) queue_config_notice(message);
+        return;
+      }
+      entries.push_back(ListEntry{config_value(line, entry.length), index});
+      sync_list_row(row);
+    } else {
+      // A later line of the keyword takes the value; every line it took is remembered.
+      set_keyword_value(row, config_value(line, entry.length));
+      set_mark(row);
+      row_lines_[static_cast<std::size_t>(row)].push_back(index);
     }
-    index = last < 0 ? 0 : static_cast<int>(last) + 1;
+    return;
   }
-  const std::string value = config_value(line, entry.length);
-  list[index] = static_cast<char*>(
-      checked_realloc(R_W_CFG, R_W_CFG_LIST_ENTRY_LINE, list[index], value.size() + 1));
-  std::memcpy(list[index], value.c_str(), value.size() + 1);
-  std::snprintf(entry.value, 5, "%d", index);
-  set_mark(row);
 }
 
-const std::string& config_file_path() { return last_file_name(); }
-
-bool config_file_unread(const std::string& file_name) {
-  return !unread_file_name().empty() && unread_file_name() == file_name;
+// The special form rows stand for groups of keywords; only set here, never cleared.
+void ConfigFile::mark_special_rows() {
+  if (keyword_marked(KW_NEWNODELIST) || keyword_marked(KW_TBBSLIST) || keyword_marked(KW_QUICKNODELIST))
+    set_mark(ROW_NODELIST_TYPE);
+  if (keyword_marked(KW_VESTREL) || keyword_marked(KW_COLORS)) set_mark(ROW_COLORS_VESTREL);
+  if (keyword_marked(KW_TOPVIEW) || keyword_marked(KW_TASKVIEW) || keyword_marked(KW_MULTILINK))
+    set_mark(ROW_MULTITASKING);
 }
 
-bool read_config(const std::string& file_name) {
-  last_file_name() = file_name;
-  unread_file_name().clear();
-  // Whatever an earlier read left, this one starts from the table as built.
-  reset_keyword_table();
-  DiskInterface& disk = program_disk();
+void ConfigFile::read_bytes(std::string bytes) {
+  std::string path = std::move(path_);
+  *this = ConfigFile();
+  path_ = std::move(path);
+  bytes_ = std::move(bytes);
+  // A byte order mark put there by an editor would hide the first keyword; it stays the
+  // file's first bytes. A Ctrl-Z that ends the file (DOS editors) stays its last.
+  if (bytes_.rfind(UTF8_BOM, 0) == 0) body_begin_ = std::strlen(UTF8_BOM);
+  body_end_ = bytes_.size();
+  if (body_end_ > body_begin_ && bytes_[body_end_ - 1] == '\x1A') --body_end_;
+  // A line ends at CR LF, LF or a lone CR; the last one may have no end at all.
+  std::size_t pos = body_begin_;
+  while (pos < body_end_) {
+    std::size_t end = pos;
+    while (end < body_end_ && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
+    ConfigLine line{pos, end - pos, 0};
+    if (end < body_end_)
+      line.ending = bytes_[end] == '\r' && end + 1 < body_end_ && bytes_[end + 1] == '\n' ? 2 : 1;
+    lines_.push_back(line);
+    pos = end + line.ending;
+  }
+  for (std::size_t i = 0; i < lines_.size(); ++i) parse_line(static_cast<int>(i));
+  mark_special_rows();
+  read_table_ = table_;
+  read_lists_ = lists_;
+}
+
+bool ConfigFile::read_config(DiskInterface& disk, const std::string& file_name) {
+  *this = ConfigFile();
+  path_ = file_name;
   int fd = -1;
   // A FIFO, a device or a directory is refused by the open itself, before anything is
   // read from it, so none of them can hang the start or fill the memory.
   if (const int open_error = disk.open_read(file_name, &fd); open_error != 0) {
-    if (open_error != ENOENT && open_error != ENOTDIR) unread_file_name() = file_name;
-    pending().emplace_back(CONFIG_NOT_FOUND);
+    if (open_error != ENOENT && open_error != ENOTDIR) {
+      unread_ = true;
+      read_error_ = open_error;
+      stamp_.exists = true;
+    }
+    queue_config_notice(CONFIG_NOT_FOUND);
     return false;
   }
-  // Line by line: memory stays the same however large the file. A line is read whole up
-  // to TEXT_LINE_MAX characters (every line the program writes fits); the rest of a
-  // longer one is skipped, never read as a line of its own that could set a keyword.
-  LineReader reader(disk, fd);
-  TextLine line;
-  bool first = true;
-  while (reader.next(&line)) {
-    // A byte order mark put there by an editor would hide the first keyword.
-    if (first && line.text.rfind(UTF8_BOM, 0) == 0) line.text.erase(0, std::strlen(UTF8_BOM));
-    first = false;
-    read_config_line(line.text, !line.ending.empty());
-  }
-  const int error = reader.error();
+  std::string bytes;
+  DiskFileStatus status;
+  int error = read_all(disk, fd, &bytes);
+  if (error == 0) error = disk.fstat(fd, &status);
   (void)disk.close(fd);  // read only: nothing can be lost
   if (error != 0) {
     // Half a file is no configuration to go on with (nor to save over the whole one).
-    reset_keyword_table();
+    *this = ConfigFile();
+    path_ = file_name;
+    unread_ = true;
+    read_error_ = error;
+    stamp_.exists = true;
     clear_pending_config_notices();
-    unread_file_name() = file_name;
-    pending().emplace_back(CONFIG_NOT_FOUND);
+    queue_config_notice(CONFIG_NOT_FOUND);
     return false;
   }
-  mark_special_rows();
+  read_bytes(std::move(bytes));
+  stamp_ = status;
   return true;
 }
 

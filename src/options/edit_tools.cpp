@@ -1,5 +1,6 @@
 #include "options/edit_tools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "app/main_menu.h"
 #include "app/message.h"
 #include "app/startup.h"
+#include "base/line_reader.h"
 #include "base/text.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "screen/field_editor.h"
 #include "screen/help_viewer.h"
@@ -16,11 +19,6 @@
 namespace zant {
 
 namespace {
-
-// Heap diagnostics of the value edit window.
-constexpr const char* PICKFILE = "pickfile";
-constexpr int PICKFILE_STORE_LINE = 116;
-constexpr int PICKFILE_RELEASE_LINE = 122;
 
 // Options of every value line: trailing white space removed and the text left-justified
 // on accept; multi-row fields wrap words; insert mode to start.
@@ -96,6 +94,8 @@ FieldSpec edit_line_field(int rows, int cols, int options) {
   spec.cursor_ins_end = 13;
   spec.key_hook = edit_line_keys;
   spec.options = static_cast<std::uint16_t>(options);
+  // The operator who types goes on from the end of what is there.
+  spec.start_at_end = true;
   return spec;
 }
 
@@ -130,18 +130,23 @@ Window* open_titled_window(int width, int height, const char* title, int screen_
   return win;
 }
 
-int edit_text_value(int index, int max_length) {
+LongValueField long_value_field(const std::string& value, int capacity, int cols) {
+  if (static_cast<int>(value.size()) <= capacity) return {};
+  const int held = static_cast<int>(std::min(value.size(), TEXT_LINE_MAX));
+  return {held, held + 1, cols};
+}
+
+int edit_text_value(ConfigFile& cfg, int index, int max_length) {
   write_status(TEXT_EDIT_HINT);
   const Geometry g = geometry_for(max_length);
-  edit_value_line(index, g.rows, g.width, max_length, g.scroll_mode);
+  edit_value_line(cfg, index, g.rows, g.width, max_length, g.scroll_mode);
   write_status(status_line);
   return index;
 }
 
-int edit_value_line(int index, int rows, int width, int max_length, int scroll_mode) {
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_length, int scroll_mode) {
+  const keyword_entry& entry = cfg.row(index);
   const std::string title = make_title(entry.name);
-  const WhereRecord where = window_at((25 - rows) / 2, (80 - width) / 2);
 
   int win_rows_n = rows;
   int win_cols_n = width;
@@ -156,6 +161,20 @@ int edit_value_line(int index, int rows, int width, int max_length, int scroll_m
     field_cols = max_length;
   }
 
+  const std::string initial = entry.value.value_or("");
+  // A stored value longer than the field was made by hand; it is edited whole, as one row
+  // scrolling sideways, so that no key cuts what the operator did not delete.
+  const LongValueField long_field = long_value_field(initial, std::min(max_length - 1, field_rows * field_cols), width);
+  int options = VALUE_LINE_OPTIONS;
+  if (long_field.capacity != 0) {
+    rows = 1;
+    scroll_mode = SCROLL_NONE;
+    win_rows_n = field_rows = 1;
+    win_cols_n = field_cols = width;
+    options &= ~FE_WORD_WRAP;
+  }
+
+  const WhereRecord where = window_at((25 - rows) / 2, (80 - width) / 2);
   Window* win = win_create(win_rows_n, win_cols_n, color_table[3]);
   if (win == nullptr) return index;
   if (scroll_mode == SCROLL_SIDEWAYS) win_add_arrows(win, rows, width, color_table[3], 0x8001);
@@ -163,12 +182,13 @@ int edit_value_line(int index, int rows, int width, int max_length, int scroll_m
   win_display(win, where, rows, width, 0, 0, options_border(color_table[3], title.c_str()));
   win_set_option(win, WO_CURSOR_FOLLOWS, 1);
 
-  const FieldSpec spec = edit_line_field(field_rows, field_cols, VALUE_LINE_OPTIONS);
+  FieldSpec spec = edit_line_field(field_rows, field_cols, options);
+  spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
+  const int size = long_field.capacity != 0 ? long_field.size : max_length;
 
-  const std::string initial = entry.value != nullptr ? entry.value : "";
-  std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');
+  std::vector<char> result(static_cast<std::size_t>(size) + 1, '\0');
   KeyEvent ended_by{};
-  field_edit(win, initial.c_str(), result.data(), max_length, spec, &ended_by);
+  field_edit(win, initial.c_str(), result.data(), size, spec, &ended_by);
   key_flush();
   win_remove(win);
   win_destroy(win);
@@ -177,22 +197,22 @@ int edit_value_line(int index, int rows, int width, int max_length, int scroll_m
   const std::string accepted = trimmed(result.data());
 
   // What the field showed: leading blanks skipped in a wrapping field, cut to its capacity.
-  // A longer stored value (edited by hand) accepted as it was shown stays whole.
-  const int capacity = std::min(max_length - 1, field_rows * field_cols);
+  // A stored value longer than even a long field holds, accepted as it was shown, stays whole.
+  const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, field_rows * field_cols);
   std::string shown = initial;
   if (field_rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
-  if (entry.value != nullptr && static_cast<int>(shown.size()) > capacity &&
+  if (entry.value && static_cast<int>(shown.size()) > capacity &&
       accepted == trimmed(shown.substr(0, static_cast<std::size_t>(capacity)))) {
-    set_mark(index);
+    cfg.set_mark(index);
     return index;
   }
 
   if (!accepted.empty()) {
-    set_keyword_value(index, accepted.c_str(), PICKFILE, PICKFILE_STORE_LINE);
-    set_mark(index);
-  } else if (entry.value != nullptr) {
-    clear_keyword_value(index, PICKFILE, PICKFILE_RELEASE_LINE);
-    clear_mark(index);
+    cfg.set_keyword_value(index, accepted);
+    cfg.set_mark(index);
+  } else if (entry.value) {
+    cfg.clear_keyword_value(index);
+    cfg.clear_mark(index);
   }
   return index;
 }

@@ -10,6 +10,8 @@
 
 namespace zant {
 
+class ConfigFile;
+
 // Row 24 while a text value is edited (it names F3 for every text type).
 inline constexpr char TEXT_EDIT_HINT[] =
     "   press F1 for item help, F2 for editing help, F3 for modem AT command set    ";
@@ -22,16 +24,16 @@ inline constexpr int SCROLL_UP_DOWN = 2;
 // "[ " + the keyword of a name field (up to its check mark, trailing blanks removed) + " ]".
 std::string make_title(const char* name);
 
-// Edits the value of keyword_table[index] for the text types: at most max_length - 1
+// Edits the value of the keyword row index for the text types: at most max_length - 1
 // characters (20, 40, 80 or 500 by type) in a centred window. Returns index.
-int edit_text_value(int index, int max_length);
+int edit_text_value(ConfigFile& cfg, int index, int max_length);
 
-// The edit window for the value of keyword_table[index]: rows x width cells centred on the
+// The edit window for the value of the keyword row index: rows x width cells centred on the
 // screen, a field of max_length - 1 characters that scrolls inside them (scroll_mode).
 // Enter stores the text (or removes an emptied value) and keeps the mark in step; Esc
 // changes nothing. A stored value longer than the field is kept whole when the operator
 // accepts it unchanged. Returns index.
-int edit_value_line(int index, int rows, int width, int max_length, int scroll_mode);
+int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_length, int scroll_mode);
 
 // The key hook of every edit line: F1 the topic named by the edit window's title, F2
 // "edit line", F3 "modem help"; the editor then acts on the key as usual.
@@ -40,6 +42,17 @@ bool edit_line_keys(Window* win, KeyEvent key);
 // The field of an edit line: rows x cols, a full block in overwrite mode and an underline in
 // insert mode, edit_line_keys as its key hook, the given field options.
 FieldSpec edit_line_field(int rows, int cols, int options);
+
+// The field for a stored value longer than an editor's field holds (a line made by hand):
+// one row of cols cells scrolling sideways over the whole value, up to TEXT_LINE_MAX
+// characters, so that the operator edits it whole. capacity 0: the value fits the
+// editor's own field (capacity characters), which keeps its limit for typing.
+struct LongValueField {
+  int capacity = 0;  // characters the field holds: the value's length
+  int size = 0;      // the field_edit size for it (capacity + 1)
+  int cols = 0;
+};
+LongValueField long_value_field(const std::string& value, int capacity, int cols);
 
 // The topic F1 asks for in an edit window with this top title: from "[ " on (or from its
 // first non-blank character when it does not begin so) up to the first "]".

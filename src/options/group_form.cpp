@@ -4,6 +4,7 @@
 #include "app/message.h"
 #include "colors/color_editor.h"
 #include "app/startup.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 #include "options/list_editor.h"
@@ -69,28 +70,28 @@ constexpr form_item KNOWN_FILES_ITEMS[] = {
 };
 
 // Hands a chosen row to the editor of its type; the form is off the screen meanwhile.
-void edit_row(int k) {
-  switch (keyword_table[static_cast<std::size_t>(k)].type) {
+void edit_row(ConfigFile& cfg, int k) {
+  switch (cfg.row(k).type) {
     case KT_DIR:
-    case KT_FILE: edit_path_value(k); break;
-    case KT_LIST: edit_list_keyword(k); break;
+    case KT_FILE: edit_path_value(cfg, k); break;
+    case KT_LIST: edit_list_keyword(cfg, k); break;
     case KT_TEXT:
-    case KT_TEXT_ALT: edit_text_value(k, 20); break;
-    case KT_NUMBER: edit_number_value(k); break;
-    case KT_MODEM: edit_text_value(k, 40); break;
-    case KT_NOTE: edit_text_value(k, 500); break;
-    case KT_LINE: edit_text_value(k, 80); break;
-    case KT_CHOICE: edit_choice_value(k); break;
+    case KT_TEXT_ALT: edit_text_value(cfg, k, 20); break;
+    case KT_NUMBER: edit_number_value(cfg, k); break;
+    case KT_MODEM: edit_text_value(cfg, k, 40); break;
+    case KT_NOTE: edit_text_value(cfg, k, 500); break;
+    case KT_LINE: edit_text_value(cfg, k, 80); break;
+    case KT_CHOICE: edit_choice_value(cfg, k); break;
     case KT_COLORS:
-      edit_colors();
+      edit_colors(cfg);
       // The editor repainted the whole screen with the background pattern: the title and
       // the status line come back with it.
       show_title_and_status();
       break;
-    case KT_KNOWN_FILES: known_files_form(); break;
-    case KT_MULTITASK: pick_multitasking(); break;
-    case KT_NODELIST: pick_nodelist_type(); break;
-    case KT_PROT_FILES: protect_files_form(); break;
+    case KT_KNOWN_FILES: known_files_form(cfg); break;
+    case KT_MULTITASK: pick_multitasking(cfg); break;
+    case KT_NODELIST: pick_nodelist_type(cfg); break;
+    case KT_PROT_FILES: protect_files_form(cfg); break;
     default: break;
   }
 }
@@ -105,7 +106,7 @@ const GroupForm MISC_OPTIONS_FORM = {" Misc. Options ", MISC_OPTIONS_ITEMS, 4, 3
 const GroupForm PROTECT_FILES_FORM = {" Protect files ", PROTECT_FILES_ITEMS, 10, 32};
 const GroupForm KNOWN_FILES_FORM = {" Known files ", KNOWN_FILES_ITEMS, 10, 32};
 
-int run_group_form(int label_width, const char* title, const form_item* items, int item_count, int screen_row,
+int run_group_form(ConfigFile& cfg, int label_width, const char* title, const form_item* items, int item_count, int screen_row,
                    int screen_column, int first_item) {
   int current = first_item;
   const int attr = color_table[2];
@@ -114,7 +115,7 @@ int run_group_form(int label_width, const char* title, const form_item* items, i
     Menu* menu = menu_create(item_count, label_width, attr, 15, attr | 8, attr);
     if (menu == nullptr) return FORM_DONE;
     for (int i = 0; i < item_count; ++i) {
-      menu_add_item(menu, i, 0, 0, keyword_table[static_cast<std::size_t>(items[i].keyword)].name, items[i].keys,
+      menu_add_item(menu, i, 0, 0, cfg.row(items[i].keyword).name, items[i].keys,
                     MA_END_READ);
     }
     menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
@@ -130,7 +131,7 @@ int run_group_form(int label_width, const char* title, const form_item* items, i
       if (row >= 0 && row < item_count) current = row;
       key_flush();
       const int k = items[current].keyword;
-      const keyword_entry& entry = keyword_table[static_cast<std::size_t>(k)];
+      const keyword_entry& entry = cfg.row(k);
       if (ch == keys::ESC.ch || entry.type == KT_NONE) {
         win_remove(menu_window(menu));
         menu_destroy(menu);
@@ -141,7 +142,7 @@ int run_group_form(int label_width, const char* title, const form_item* items, i
         continue;
       }
       if (entry.type == KT_FLAG) {
-        toggle_mark(k);
+        cfg.toggle_mark(k);
         menu_add_item(menu, current, 0, 0, entry.name, items[current].keys, MA_END_READ);
         continue;
       }
@@ -149,17 +150,17 @@ int run_group_form(int label_width, const char* title, const form_item* items, i
     }
     win_remove(menu_window(menu));
     menu_destroy(menu);
-    edit_row(items[current].keyword);
+    edit_row(cfg, items[current].keyword);
   }
 }
 
-int run_group_form(const GroupForm& form) {
-  return run_group_form(FORM_LABEL_WIDTH, form.title, form.items.data(), static_cast<int>(form.items.size()),
+int run_group_form(ConfigFile& cfg, const GroupForm& form) {
+  return run_group_form(cfg, FORM_LABEL_WIDTH, form.title, form.items.data(), static_cast<int>(form.items.size()),
                         form.screen_row, form.screen_column, 0);
 }
 
-void protect_files_form() { run_group_form(PROTECT_FILES_FORM); }
+void protect_files_form(ConfigFile& cfg) { run_group_form(cfg, PROTECT_FILES_FORM); }
 
-void known_files_form() { run_group_form(KNOWN_FILES_FORM); }
+void known_files_form(ConfigFile& cfg) { run_group_form(cfg, KNOWN_FILES_FORM); }
 
 }  // namespace zant

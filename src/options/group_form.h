@@ -7,9 +7,11 @@
 
 namespace zant {
 
+class ConfigFile;
+
 struct form_item {
   std::int16_t row;      // the row's position in the form (its index in the table)
-  std::int16_t keyword;  // index in keyword_table
+  std::int16_t keyword;  // row of the keyword table
   const char* keys;      // the letter that chooses the row, in both cases
 };
 
@@ -33,12 +35,12 @@ inline constexpr int FORM_LABEL_WIDTH = 17;
 inline constexpr int FORM_DONE = 99;
 
 // Runs one form until Esc (or a row without an editor is chosen). Returns FORM_DONE.
-int run_group_form(int label_width, const char* title, const form_item* items, int item_count, int screen_row,
+int run_group_form(ConfigFile& cfg, int label_width, const char* title, const form_item* items, int item_count, int screen_row,
                    int screen_column, int first_item);
 // The same for a form of the tables above, from its first row.
-int run_group_form(const GroupForm& form);
+int run_group_form(ConfigFile& cfg, const GroupForm& form);
 
-void protect_files_form();
-void known_files_form();
+void protect_files_form(ConfigFile& cfg);
+void known_files_form(ConfigFile& cfg);
 
 }  // namespace zant

@@ -6,9 +6,9 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "base/exit.h"
-#include "base/heap.h"
 #include "base/null_guard.h"
 #include "base/text.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 #include "screen/field_editor.h"
@@ -19,11 +19,6 @@
 namespace zant {
 
 namespace {
-
-constexpr const char* ZANT_2 = "zant_2";
-constexpr int ZANT_2_COUNT_LINE = 160;
-constexpr int ZANT_2_ENTRY_LINE = 221;
-constexpr int ZANT_2_RELEASE_LINE = 168;
 
 constexpr const char* NOT_DEFINED = "Not Defined";
 constexpr int LIST_COLS = 70;
@@ -58,29 +53,32 @@ const ListLook* look_of(int index) {
 
 // A menu row shows its entry; an empty entry (a keyword line with nothing after it) is a
 // blank, so that its row can still be chosen.
-const char* row_text(const char* entry) {
-  if (entry == nullptr) return NOT_DEFINED;
-  return *entry == '\0' ? " " : entry;
-}
-
-void release_entry(char** list, int slot) {
-  if (list[slot] == nullptr) return;
-  checked_free(ZANT_2, ZANT_2_RELEASE_LINE, list[slot]);
-  list[slot] = nullptr;
+const char* row_text(const std::vector<ListEntry>& list, int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= list.size()) return NOT_DEFINED;
+  const std::string& entry = list[static_cast<std::size_t>(slot)].text;
+  return entry.empty() ? " " : entry.c_str();
 }
 
 }  // namespace
 
 std::string& edit_line(std::string& text, int screen_row, int screen_column, int max_length, int width,
                        const char* title) {
-  const int rows = max_length / width + 1;
+  int rows = max_length / width + 1;
+  int options = FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS;
+  // A hand-made entry longer than the line is edited whole, one row scrolling sideways.
+  const LongValueField long_field = long_value_field(text, std::min(max_length - 1, rows * width), width);
+  if (long_field.capacity != 0) {
+    rows = 1;
+    options &= ~FE_WORD_WRAP;
+  }
   Window* win = open_titled_window(width, rows, title, screen_row, screen_column);
   if (win == nullptr) return text;
-  const FieldSpec spec =
-      edit_line_field(rows, width, FE_JUSTIFY_LEFT | FE_WORD_WRAP | FE_START_INSERT | CT_REMOVE_TRAILING_WS);
-  std::vector<char> result(static_cast<std::size_t>(max_length) + 1, '\0');
+  FieldSpec spec = edit_line_field(rows, width, options);
+  spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
+  const int size = long_field.capacity != 0 ? long_field.size : max_length;
+  std::vector<char> result(static_cast<std::size_t>(size) + 1, '\0');
   KeyEvent ended_by{};
-  field_edit(win, text.c_str(), result.data(), max_length, spec, &ended_by);
+  field_edit(win, text.c_str(), result.data(), size, spec, &ended_by);
   key_flush();
   win_remove(win);
   win_destroy(win);
@@ -88,8 +86,8 @@ std::string& edit_line(std::string& text, int screen_row, int screen_column, int
 
   std::string accepted = result.data();
   clean_text(accepted, CT_REMOVE_TRAILING_WS);
-  // A hand-edited entry longer than the line, accepted as it was shown, stays whole.
-  const int capacity = std::min(max_length - 1, rows * width);
+  // An entry longer than even a long field holds, accepted as it was shown, stays whole.
+  const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, rows * width);
   std::string shown = text;
   if (rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
   if (static_cast<int>(shown.size()) > capacity) {
@@ -101,24 +99,21 @@ std::string& edit_line(std::string& text, int screen_row, int screen_column, int
   return text;
 }
 
-void edit_list_keyword(int index) {
-  char** list = list_store(index);
-  if (list != nullptr) edit_list(index, list);
+void edit_list_keyword(ConfigFile& cfg, int index) {
+  if (is_list_keyword(index)) edit_list(cfg, index);
 }
 
-void edit_list(int index, char** list) {
+void edit_list(ConfigFile& cfg, int index) {
   const ListLook* look = look_of(index);
   if (look == nullptr) return;
-  // The store is filled from slot 0 without gaps; it, not the count text, says where the
-  // entries end.
-  int last = -1;
-  while (last + 1 < LIST_MAX && list[last + 1] != nullptr) ++last;
+  const std::vector<ListEntry>& list = cfg.list(index);
+  int last = cfg.list_last_index(index);
   int current = 0;
 
   const int attr = color_table[2];
   Menu* menu = menu_create(LIST_MAX, LIST_COLS, attr, 15, attr, attr);
   if (menu == nullptr) return;
-  for (int r = 0; r < LIST_MAX; ++r) menu_item_set(menu, r, 1, 0, row_text(r <= last ? list[r] : nullptr));
+  for (int r = 0; r < LIST_MAX; ++r) menu_item_set(menu, r, 1, 0, row_text(list, r));
   menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
   menu_display(menu, window_at(6, 5), LIST_MAX, LIST_COLS, 0, 0, options_border(attr, look->title));
 
@@ -136,7 +131,6 @@ void edit_list(int index, char** list) {
       continue;
     }
     if (ch == keys::ESC.ch) {
-      sync_list_count(index, ZANT_2, ZANT_2_COUNT_LINE);
       win_remove(menu_window(menu));
       menu_destroy(menu);
       return;
@@ -149,31 +143,27 @@ void edit_list(int index, char** list) {
       // A new entry goes right after the last one, whichever empty row was chosen.
       last = last + 1;
       current = last;
-    } else if (list[current] != nullptr) {
-      scratch = list[current];
+    } else {
+      scratch = list[static_cast<std::size_t>(current)].text;
     }
     edit_line(scratch, 12, 8, ENTRY_SIZE, ENTRY_WIDTH, look->title);
     if (null_check() != 0) program_exit(3, "\nabnormal program termination\n");
     if (scratch.empty()) {
-      release_entry(list, current);
-      for (int j = current; j < LIST_MAX - 1; ++j) {
-        if (list[j] == nullptr && list[j + 1] != nullptr) {
-          list[j] = list[j + 1];
-          list[j + 1] = nullptr;
-          menu_item_set(menu, j, 1, 0, row_text(list[j]));
-          menu_item_set(menu, j + 1, 1, 0, NOT_DEFINED);
-        }
+      // An emptied entry is deleted and the later ones move up.
+      if (static_cast<std::size_t>(current) < list.size()) {
+        cfg.erase_list_entry(index, current);
+        for (int j = current; j < LIST_MAX; ++j) menu_item_set(menu, j, 1, 0, row_text(list, j));
       }
-      last = last - 1;
+      last = cfg.list_last_index(index);
     } else {
-      set_list_entry(index, current, scratch.c_str(), ZANT_2, ZANT_2_ENTRY_LINE);
+      cfg.set_list_entry(index, current, scratch);
     }
     if (format != nullptr) {
       win_remove(format);
       win_destroy(format);
     }
     key_flush();
-    menu_item_set(menu, current, 1, 0, row_text(list[current]));
+    menu_item_set(menu, current, 1, 0, row_text(list, current));
     menu_highlight(menu, current, 1, 1);
   }
 }

@@ -5,13 +5,14 @@
 
 namespace zant {
 
+class ConfigFile;
+
 // Runs the list editor of a list keyword; does nothing for any other row.
-void edit_list_keyword(int index);
+void edit_list_keyword(ConfigFile& cfg, int index);
 
 // The list editor: ten rows ("Not Defined" where no entry is); choosing a row edits its
-// entry, an emptied entry is deleted and the later ones move up; Esc leaves and writes the
-// count and the mark.
-void edit_list(int index, char** list);
+// entry, an emptied entry is deleted and the later ones move up; Esc leaves.
+void edit_list(ConfigFile& cfg, int index);
 
 // A one-row line editor in a titled window; text changes only when the edit ends with
 // Enter (trailing blanks removed). A text longer than the line accepted as shown stays

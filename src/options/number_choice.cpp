@@ -9,6 +9,7 @@
 #include "app/message.h"
 #include "app/startup.h"
 #include "base/text.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 #include "screen/field_editor.h"
@@ -25,13 +26,6 @@ const char* const BBS_LIST[CHOICE_SLOTS] = {"not-used", " Exit   ", " Batch  ", 
 const char* const SCREEN_BLANK_LIST[CHOICE_SLOTS] = {"    not-used   ", "    Key        ", "    Call       "};
 
 namespace {
-
-// Heap diagnostics of the two editors.
-constexpr const char* TOOLS_2 = "tools_2";
-constexpr int TOOLS_2_NUMBER_STORE_LINE = 160;
-constexpr int TOOLS_2_NUMBER_RELEASE_LINE = 168;
-constexpr int TOOLS_2_CHOICE_STORE_LINE = 392;
-constexpr int TOOLS_2_CHOICE_RELEASE_LINE = 398;
 
 // The number field: five characters in a six-cell window.
 constexpr int NUMBER_FIELD_SIZE = 6;
@@ -74,7 +68,30 @@ void show_number_panel_text(Window* panel) {
   win_put_text(6, 1, 0, " \x1D  will increase/decrease 10", 7, -1, 4);
 }
 
+// The text with blanks around it removed and A-Z in lower case.
+std::string folded(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::string out(text);
+  for (char& c : out) c = ascii_lower(c);
+  return out;
+}
+
 }  // namespace
+
+int choice_matching(const char* const* items, const char* value) {
+  const std::string wanted = folded(value != nullptr ? value : "");
+  if (wanted.empty()) return -1;
+  const int count = list_length(items);
+  int found = -1;
+  for (int i = 0; i < count; ++i) {
+    const std::string item = folded(items[i]);
+    if (item == wanted) return i;
+    if (item.find(wanted) != std::string::npos) found = i;
+  }
+  return found;
+}
 
 std::int32_t read_number(std::string_view text) {
   std::size_t i = 0;
@@ -89,8 +106,8 @@ std::int32_t read_number(std::string_view text) {
   return saturated(negative ? -n : n);
 }
 
-void edit_number_value(int index) {
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+void edit_number_value(ConfigFile& cfg, int index) {
+  const keyword_entry& entry = cfg.row(index);
   const std::string title = make_title(entry.name);
   Window* panel = open_titled_window(31, 7, title.c_str(), 8, 25);
   if (panel == nullptr) return;
@@ -111,19 +128,29 @@ void edit_number_value(int index) {
   const ScopedEditKeys keep_keys;
   for (const KeyEvent k : {keys::DOWN, keys::UP, keys::LEFT, keys::RIGHT, keys::F1}) edit_key_define(k, {EC_ACCEPT});
 
-  const FieldSpec spec = edit_line_field(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_OPTIONS);
+  FieldSpec spec = edit_line_field(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_OPTIONS);
 
-  std::int64_t n = entry.value != nullptr ? read_number(entry.value) : 0;
-  // A stored number too long for the field (500000) is shown cut; accepted as shown at
-  // once, the stored text stays whole.
+  std::int64_t n = entry.value ? read_number(*entry.value) : 0;
+  // A stored number too long for the field (500000) is edited whole: the field then holds
+  // as many characters as it has, scrolling sideways; accepted as shown, the stored text
+  // stays as it is.
   const std::string first_text = std::to_string(n);
+  const LongValueField long_field =
+      long_value_field(first_text, NUMBER_FIELD_SIZE - 1, NUMBER_FIELD_SIZE);
+  spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
+  const int size = long_field.capacity != 0 ? long_field.size : NUMBER_FIELD_SIZE;
   bool untouched = true;
-  char text[NUMBER_FIELD_SIZE] = {};
+  std::vector<char> text(static_cast<std::size_t>(size) + 1, '\0');
   for (;;) {
     const std::string shown = std::to_string(n);
     KeyEvent key{};
-    field_edit(field_win, shown.c_str(), text, NUMBER_FIELD_SIZE, spec, &key);
-    n = read_number(text);
+    // Until the operator presses another key, a digit typed replaces the number shown.
+    spec.typing_replaces = untouched;
+    field_edit(field_win, shown.c_str(), text.data(), size, spec, &key);
+    std::string typed = text.data();
+    clean_text(typed, CT_REMOVE_TRAILING_WS);  // the field pads what it accepts
+    if (typed != shown) untouched = false;
+    n = read_number(text.data());
     if (key.scan == keys::F1.scan && key.ch == 0) {
       help_show(help_file_path.c_str(), entry.name, 0, 0, HELP_REMOVE_DESTROY);
       continue;
@@ -133,24 +160,25 @@ void edit_number_value(int index) {
       n = saturated(n + step);
       untouched = false;
     } else if (key == keys::ENTER) {
-      std::string accepted = text;
+      std::string accepted = text.data();
       clean_text(accepted, CT_REMOVE_TRAILING_WS);
-      const bool kept_whole = untouched && entry.value != nullptr && first_text.size() >= NUMBER_FIELD_SIZE &&
-                              accepted == first_text.substr(0, NUMBER_FIELD_SIZE - 1);
+      const bool kept_whole = untouched && entry.value && first_text.size() >= NUMBER_FIELD_SIZE &&
+                              accepted == first_text;
       if (kept_whole) {
-        set_mark(index);
+        cfg.set_mark(index);
       } else if (!accepted.empty()) {
-        set_keyword_value(index, accepted.c_str(), TOOLS_2, TOOLS_2_NUMBER_STORE_LINE);
-        set_mark(index);
-      } else if (entry.value != nullptr) {
-        clear_keyword_value(index, TOOLS_2, TOOLS_2_NUMBER_RELEASE_LINE);
-        clear_mark(index);
+        cfg.set_keyword_value(index, accepted);
+        cfg.set_mark(index);
+      } else if (entry.value) {
+        cfg.clear_keyword_value(index);
+        cfg.clear_mark(index);
       }
       break;
     } else if (key == keys::ESC) {
       break;
     }
     // Any other key that ended the edit (the keypad's Enter) shows the number as typed.
+    if (!(key.ch == 0 && key.scan == keys::F1.scan)) untouched = false;
   }
 
   win_remove(field_win);
@@ -159,7 +187,7 @@ void edit_number_value(int index) {
   win_destroy(panel);
 }
 
-int choice_window(int screen_row, int screen_column, const char* const* items, int current, const int* topics,
+int choice_window(int screen_row, int screen_column, const char* const* items, int current, const char* const* topics,
                   const char* title) {
   const int count = list_length(items);
   if (count == 0) return CHOICE_ESC;
@@ -187,7 +215,7 @@ int choice_window(int screen_row, int screen_column, const char* const* items, i
     key_flush();
     if (ch == keys::ESC.ch) break;
     if (ch == 0 && scan == keys::F1.scan) {
-      help_show(help_file_path.c_str(), keyword_table[static_cast<std::size_t>(topics[current])].name, 0, 0,
+      help_show(help_file_path.c_str(), topics[current], 0, 0,
                 HELP_REMOVE_DESTROY);
       continue;
     }
@@ -199,34 +227,35 @@ int choice_window(int screen_row, int screen_column, const char* const* items, i
   return result;
 }
 
-void edit_choice_value(int index) {
+void edit_choice_value(ConfigFile& cfg, int index) {
   const char* const* list = choice_list_of(index);
   if (list == nullptr) {
     ask("unreconized verb");
     return;
   }
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+  const keyword_entry& entry = cfg.row(index);
   const std::string title = make_title(entry.name);
   const int count = list_length(list);
-  std::vector<int> topics(static_cast<std::size_t>(count), index);
+  std::vector<const char*> topics(static_cast<std::size_t>(count), entry.name);
 
-  int current = 0;
-  if (entry.value != nullptr) {
-    for (int i = 0; i < count; ++i) {
-      if (std::strstr(list[i], entry.value) != nullptr) current = i;
-    }
-  }
+  const int matched = entry.value ? choice_matching(list, entry.value->c_str()) : -1;
+  const int current = matched > 0 ? matched : 0;
   const int r = choice_window(10, 36, list, current, topics.data(), title.c_str());
   if (r == CHOICE_ESC) return;
+  // The entry that stands for the stored value keeps it as it is ("exit" stays "exit").
+  if (r == matched && r > 0) {
+    cfg.set_mark(index);
+    return;
+  }
   if (r == 0) {
-    if (entry.value != nullptr) {
-      clear_keyword_value(index, TOOLS_2, TOOLS_2_CHOICE_RELEASE_LINE);
-      clear_mark(index);
+    if (entry.value) {
+      cfg.clear_keyword_value(index);
+      cfg.clear_mark(index);
     }
     return;
   }
-  set_keyword_value(index, list[r], TOOLS_2, TOOLS_2_CHOICE_STORE_LINE);
-  set_mark(index);
+  cfg.set_keyword_value(index, list[r]);
+  cfg.set_mark(index);
 }
 
 }  // namespace zant

@@ -2,6 +2,7 @@
 
 #include "app/message.h"
 #include "app/startup.h"
+#include "base/disk.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
@@ -20,7 +21,7 @@ struct OptionsItem {
   const char* label;
   const char* hotkeys;
   const char* topic;
-  void (*form)();   // a form entry point, or null for a list keyword
+  void (*form)(ConfigFile&);  // a form entry point, or null for a list keyword
   int list_keyword;  // the keyword row of a list editor, or -1
 };
 
@@ -42,13 +43,33 @@ constexpr int OPTIONS_COLS = 20;
 
 }  // namespace
 
-void binkley_setup_form() { run_group_form(BINKLEY_SETUP_FORM); }
-void file_options_form() { run_group_form(FILE_OPTIONS_FORM); }
-void modem_options_form() { run_group_form(MODEM_OPTIONS_FORM); }
-void net_options_form() { run_group_form(NET_OPTIONS_FORM); }
-void misc_options_form() { run_group_form(MISC_OPTIONS_FORM); }
+void binkley_setup_form(ConfigFile& cfg) { run_group_form(cfg, BINKLEY_SETUP_FORM); }
+void file_options_form(ConfigFile& cfg) { run_group_form(cfg, FILE_OPTIONS_FORM); }
+void modem_options_form(ConfigFile& cfg) { run_group_form(cfg, MODEM_OPTIONS_FORM); }
+void net_options_form(ConfigFile& cfg) { run_group_form(cfg, NET_OPTIONS_FORM); }
+void misc_options_form(ConfigFile& cfg) { run_group_form(cfg, MISC_OPTIONS_FORM); }
 
-void options_menu() {
+bool save_configuration(ConfigFile& cfg) {
+  DiskInterface& disk = program_disk();
+  SaveOutcome outcome = cfg.write_config(disk);
+  if (outcome.status == SaveStatus::ChangedOnDisk) {
+    // Another program's version is never replaced unseen.
+    if (ask(CHANGED_ON_DISK_PROMPT) != 'y') return false;
+    outcome = cfg.write_config(disk, true);
+  }
+  switch (outcome.status) {
+    case SaveStatus::Saved:
+      if (!outcome.backup_kept) ask(NO_BACKUP_NOTICE);
+      return true;
+    case SaveStatus::Unchanged: return true;
+    case SaveStatus::ChangedOnDisk:
+    case SaveStatus::Failed: break;
+  }
+  ask_failure(BAD_FILE_NOTICE, outcome.error);
+  return false;
+}
+
+void options_menu(ConfigFile& cfg) {
   const WhereRecord where = window_at(8, 30);
   const BorderRecord border = options_border(color_table[6], "[ Binkley Options ]");
   const int attr = color_table[2];
@@ -69,8 +90,10 @@ void options_menu() {
     key_flush();
 
     if (ch == keys::ESC.ch) {
-      if (ask(SAVE_PROMPT) == 'y') write_config(config_file_name);
-      return;
+      // A save that did not happen keeps the operator here, every change still in memory;
+      // Esc and any key but Y then leave without saving.
+      if (ask(SAVE_PROMPT) != 'y' || save_configuration(cfg)) return;
+      continue;
     }
     if (row < 0 || row >= OPTIONS_ROWS) continue;
     last_row = row;
@@ -80,9 +103,9 @@ void options_menu() {
       continue;
     }
     if (item.form != nullptr) {
-      item.form();
+      item.form(cfg);
     } else {
-      edit_list_keyword(item.list_keyword);
+      edit_list_keyword(cfg, item.list_keyword);
     }
   }
 }

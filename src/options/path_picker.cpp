@@ -4,6 +4,7 @@
 
 #include "app/message.h"
 #include "base/disk.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 
@@ -11,14 +12,12 @@ namespace zant {
 
 namespace {
 
-constexpr const char* PICKFILE = "pickfile";
-constexpr int PICKFILE_SEPARATOR_LINE = 192;
-
 // A name exists whatever it is (a file satisfies a directory keyword and the other way
 // round). A name that cannot be looked at (no permission on the way) counts as missing.
+// A backslash (a value copied from DOS) is read as "/".
 bool name_exists(const std::string& path) {
   DiskFileStatus status;
-  return program_disk().stat(path, &status) == 0 && status.exists;
+  return program_disk().stat(local_path(path), &status) == 0 && status.exists;
 }
 
 bool ends_in_separator(const std::string& path) {
@@ -27,26 +26,26 @@ bool ends_in_separator(const std::string& path) {
 
 }  // namespace
 
-void edit_path_value(int index) {
-  keyword_entry& entry = keyword_table[static_cast<std::size_t>(index)];
+void edit_path_value(ConfigFile& cfg, int index) {
+  const keyword_entry& entry = cfg.row(index);
   for (;;) {
-    edit_value_line(index, 1, 40, 260, SCROLL_SIDEWAYS);
-    if (entry.value == nullptr) return;
+    edit_value_line(cfg, index, 1, 40, 260, SCROLL_SIDEWAYS);
+    if (!entry.value) return;
 
     if (entry.type == KT_FILE) {
-      if (name_exists(entry.value)) {
-        set_mark(index);
+      if (name_exists(*entry.value)) {
+        cfg.set_mark(index);
         return;
       }
       if (ask(FILE_NOT_FOUND_PROMPT) != 'y') return;
-      clear_mark(index);
+      cfg.clear_mark(index);
       continue;
     }
 
-    std::string path = entry.value;
+    std::string path = *entry.value;
     if (!ends_in_separator(path)) {
       path += '/';
-      set_keyword_value(index, path.c_str(), PICKFILE, PICKFILE_SEPARATOR_LINE);
+      cfg.set_keyword_value(index, path);
     }
     // The directory itself is the path without its separator; the root is "/" itself.
     std::string directory = path.substr(0, path.size() - 1);
@@ -55,15 +54,15 @@ void edit_path_value(int index) {
 
     if (ask(CREATE_PATH_PROMPT) == 'y') {
       // One level; the umask takes what the operator's other files lack.
-      if (program_disk().mkdir(directory, 0777) == 0) {
+      if (program_disk().mkdir(local_path(directory), 0777) == 0) {
         ask(PATH_CREATED_NOTICE);
-        set_mark(index);
+        cfg.set_mark(index);
         return;
       }
       if (ask(CREATE_FAILED_PROMPT) == 'y') continue;
     }
     if (ask(REEDIT_PATH_PROMPT) == 'y') continue;
-    clear_mark(index);
+    cfg.clear_mark(index);
     return;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/number_choice.h"
 
@@ -21,44 +22,42 @@ constexpr FlagGroup MULTITASKING = {
 constexpr FlagGroup NODELIST_TYPE = {
     "[ nodelist type ]", {ROW_OLD_STYLE, KW_NEWNODELIST, KW_TBBSLIST, KW_QUICKNODELIST, 0}, ROW_NODELIST_TYPE};
 
-int pick_from_group(const FlagGroup& group) {
+int pick_from_group(ConfigFile& cfg, const FlagGroup& group) {
   // A hand-edited file may switch on several: the last one marked is where the bar starts.
   int current = 0;
   for (int i = 1; i <= 3; ++i) {
-    if (keyword_marked(group.entries[i])) current = i;
+    if (cfg.keyword_marked(group.entries[i])) current = i;
   }
-  const int c = pick_keyword(10, 32, group.title, group.entries, current);
+  const int c = pick_keyword(cfg, 10, 32, group.title, group.entries, current);
   if (c < 0 || c > 3) return c;
   for (int i = 1; i <= 3; ++i) {
     if (i == c) {
-      set_mark(group.entries[i]);
+      cfg.set_mark(group.entries[i]);
     } else {
-      clear_mark(group.entries[i]);
+      cfg.clear_mark(group.entries[i]);
     }
   }
   if (c == 0) {
-    clear_mark(group.group_row);
+    cfg.clear_mark(group.group_row);
   } else {
-    set_mark(group.group_row);
+    cfg.set_mark(group.group_row);
   }
   return c;
 }
 
 }  // namespace
 
-int pick_keyword(int screen_row, int screen_column, const char* title, const int* entries, int current) {
+int pick_keyword(const ConfigFile& cfg, int screen_row, int screen_column, const char* title, const int* entries, int current) {
   std::vector<const char*> items;
-  std::vector<int> topics;
-  for (const int* e = entries; *e != 0; ++e) {
-    items.push_back(keyword_table[static_cast<std::size_t>(*e)].name);
-    topics.push_back(*e);
-  }
+  for (const int* e = entries; *e != 0; ++e) items.push_back(cfg.row(*e).name);
+  // Each item's help topic is its own name field.
+  const std::vector<const char*> topics = items;
   items.push_back(nullptr);
   return choice_window(screen_row, screen_column, items.data(), current, topics.data(), title);
 }
 
-int pick_multitasking() { return pick_from_group(MULTITASKING); }
+int pick_multitasking(ConfigFile& cfg) { return pick_from_group(cfg, MULTITASKING); }
 
-int pick_nodelist_type() { return pick_from_group(NODELIST_TYPE); }
+int pick_nodelist_type(ConfigFile& cfg) { return pick_from_group(cfg, NODELIST_TYPE); }
 
 }  // namespace zant

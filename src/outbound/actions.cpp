@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include "base/clock.h"
 #include "base/exit.h"
 #include "base/text.h"
 
@@ -18,14 +20,35 @@ constexpr const char* CRLF = "\r\n";
 
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+bool has_control(const std::string& text) {
+  for (char c : text) {
+    if (is_control(c)) return true;
+  }
+  return false;
+}
 
 std::string failure(const char* operation, int error) { return outbound_error_text(operation, error); }
 
-// The name to use for a file of the outbound: the one on disk when it exists in any case,
-// else the name as given (lower case for the files zant makes).
-std::string name_on_disk(const std::string& prefix, const std::string& name) {
-  std::string found = name_in_any_case(prefix, name);
-  return found.empty() ? name : found;
+// The failure of a file of the outbound that is not a plain file: said as what it is.
+std::string file_failure(const char* operation, const std::string& name, int error) {
+  switch (error) {
+    case ELOOP: return std::string(operation) + name + " is a symbolic link, not followed";
+    case EISDIR: return std::string(operation) + name + " is a directory";
+    case EINVAL: return std::string(operation) + name + " is not a regular file";
+    default: return failure(operation, error);
+  }
+}
+
+// The name in a listing that equals name in another letter case (directories do not
+// count); of several spellings the least, as name_in_any_case chooses. "" when none.
+std::string find_name(const std::vector<DiskDirEntry>& names, const std::string& name) {
+  std::string found;
+  for (const DiskDirEntry& entry : names) {
+    if (entry.is_directory || !same_name_any_case(entry.name, name)) continue;
+    if (found.empty() || entry.name < found) found = entry.name;
+  }
+  return found;
 }
 
 int write_all(DiskInterface& disk, int fd, const std::string& bytes) {
@@ -39,11 +62,13 @@ int write_all(DiskInterface& disk, int fd, const std::string& bytes) {
   return 0;
 }
 
-// How the file's lines end, and whether its last line lacks an ending: the first line end
-// found decides (CR LF unless it is a lone LF).
-int examine_ending(DiskInterface& disk, int fd, std::uint64_t size, std::string* eol, bool* missing) {
+// How the file's lines end (*eol: the first LF found decides, CR LF unless it is a lone
+// LF; CR LF when there is none) and what the last line needs before a new one is added
+// (*ending: nothing when it ends in LF, a LF when it ends in a lone CR, else *eol). Only a
+// LF ends a line for the mailer, which splits at LF and drops the CR before it.
+int examine_ending(DiskInterface& disk, int fd, std::uint64_t size, std::string* eol, std::string* ending) {
   *eol = CRLF;
-  *missing = false;
+  ending->clear();
   if (size == 0) return 0;
   char tail[2] = {0, 0};
   std::size_t got = 0;
@@ -57,31 +82,108 @@ int examine_ending(DiskInterface& disk, int fd, std::uint64_t size, std::string*
     if (got < 2 || tail[got - 2] != '\r') *eol = "\n";
     return 0;
   }
-  if (last == '\r') return 0;
-  *missing = true;
   char block[4096];
   char before = '\0';
-  for (std::uint64_t at = 0; at < size;) {
+  bool decided = false;
+  for (std::uint64_t at = 0; at < size && !decided;) {
     if (int error = disk.pread(fd, block, sizeof block, at, &got); error != 0) return error;
     if (got == 0) break;
-    for (std::size_t i = 0; i < got; ++i) {
+    for (std::size_t i = 0; i < got && !decided; ++i) {
       if (block[i] == '\n') {
         if (before != '\r') *eol = "\n";
-        return 0;
+        decided = true;
       }
       before = block[i];
     }
     at += got;
   }
+  *ending = last == '\r' ? std::string("\n") : *eol;
   return 0;
+}
+
+// A file of the outbound opened for appending: the one there, or one this command made.
+struct OpenedFile {
+  int fd = -1;
+  bool created = false;
+};
+
+// Opens the file at path for appending, making it when it is missing. What is there in
+// its place is looked at first and never followed: a symbolic link (ELOOP), a directory
+// (EISDIR) or anything else but a regular file (EINVAL) is refused before it is opened.
+int open_in_outbound(DiskInterface& disk, const std::string& path, OpenedFile* file) {
+  file->created = false;
+  DiskFileStatus status;
+  if (int error = disk.lstat(path, &status); error != 0) return error;
+  if (status.exists) {
+    if (status.is_symlink) return ELOOP;
+    if (status.is_directory) return EISDIR;
+    if (!status.is_regular) return EINVAL;
+    return disk.open_append(path, false, &file->fd);
+  }
+  const int error = disk.create_exclusive(path, 0666, &file->fd);
+  file->created = error == 0;
+  return error;
+}
+
+// Closes a file opened for a command whose work ended there; a file it made is removed
+// again when even the close fails.
+int close_opened(DiskInterface& disk, const std::string& path, OpenedFile* file) {
+  const int error = disk.close(file->fd);
+  file->fd = -1;
+  if (error != 0 && file->created) (void)disk.unlink(path);
+  return error;
 }
 
 // Cuts the file at path back to length after a failed close (the descriptor is gone).
 void cut_back(DiskInterface& disk, const std::string& path, std::uint64_t length) {
   int fd = -1;
-  if (disk.open_update(path, &fd) != 0) return;
+  if (disk.open_append(path, false, &fd) != 0) return;
   (void)disk.ftruncate(fd, length);
   (void)disk.close(fd);
+}
+
+// Appends line to the opened file (path gives a second descriptor to read its end
+// through) and closes it. A failure leaves the file as it was: cut back to its old
+// length, or removed when the command made it.
+int append_to(DiskInterface& disk, const std::string& path, OpenedFile* file, const std::string& line) {
+  auto undo = [&](std::uint64_t length, int error) {
+    if (!file->created) (void)disk.ftruncate(file->fd, length);
+    (void)disk.close(file->fd);
+    file->fd = -1;
+    if (file->created) (void)disk.unlink(path);
+    return error;
+  };
+  DiskFileStatus status;
+  if (int error = disk.fstat(file->fd, &status); error != 0) {
+    (void)disk.close(file->fd);
+    file->fd = -1;
+    if (file->created) (void)disk.unlink(path);
+    return error;
+  }
+  std::string eol = CRLF;
+  std::string ending;
+  if (status.size > 0) {
+    // The appending descriptor cannot read: the end is looked at through a second one.
+    int read_fd = -1;
+    int error = disk.open_read(path, &read_fd);
+    if (error == 0) {
+      error = examine_ending(disk, read_fd, status.size, &eol, &ending);
+      (void)disk.close(read_fd);
+    }
+    if (error != 0) return undo(status.size, error);
+  }
+  if (int error = write_all(disk, file->fd, ending + line + eol); error != 0) return undo(status.size, error);
+  const int closed = disk.close(file->fd);
+  file->fd = -1;
+  if (closed != 0) {
+    if (file->created) {
+      (void)disk.unlink(path);
+    } else {
+      cut_back(disk, path, status.size);
+    }
+    return closed;
+  }
+  return 0;
 }
 
 // The last part of a path, the file's own name.
@@ -92,16 +194,64 @@ std::string file_part(const std::string& path) {
 
 bool has_wildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 
+// "5 minutes old": how long ago a lock was made, in the largest unit that fits twice.
+std::string age_text(std::int64_t age) {
+  if (age < 0) return "of unknown age";
+  struct Unit {
+    std::int64_t seconds;
+    const char* name;
+  };
+  constexpr Unit UNITS[] = {{86400, "day"}, {3600, "hour"}, {60, "minute"}};
+  std::int64_t count = age;
+  const char* name = "second";
+  for (const Unit& unit : UNITS) {
+    if (age >= 2 * unit.seconds) {
+      count = age / unit.seconds;
+      name = unit.name;
+      break;
+    }
+  }
+  return std::to_string(count) + " " + name + (count == 1 ? "" : "s") + " old";
+}
+
+// What a lock another program holds says: its age and the process id written in it.
+ActionResult busy_result(const std::string& prefix, int net, int node, const std::string& lock_file) {
+  DiskInterface& disk = program_disk();
+  DiskFileStatus status;
+  std::int64_t age = -1;
+  std::string pid;
+  if (disk.lstat(prefix + lock_file, &status) == 0 && status.exists) {
+    age = program_clock().now() - status.mtime;
+    if (age < 0) age = 0;
+    std::string contents;
+    if (status.is_regular && disk.read_file(prefix + lock_file, &contents) == 0) {
+      std::size_t at = contents.find_first_not_of(" \t");
+      while (at != std::string::npos && at < contents.size() && is_ascii_digit(contents[at]) && pid.size() < 10) {
+        pid += contents[at++];
+      }
+    }
+  }
+  ActionResult busy{busy_message(net, node, lock_file, age, pid)};
+  busy.busy = true;
+  return busy;
+}
+
 template <typename Work>
 ActionResult locked(const std::string& prefix, int net, int node, const char* operation, Work work) {
+  // One look at the outbound's names serves the whole command: the lock, the names of the
+  // node's files in any case.
+  std::vector<DiskDirEntry> names;
+  if (int error = program_disk().list_names(prefix, &names); error != 0) return {failure(operation, error)};
+  const std::string lock_name = node_base_name(net, node) + ".bsy";
   NodeLock lock;
-  const int error = lock.acquire(prefix, net, node);
-  if (error == EBUSY) {
-    ActionResult busy{busy_message(net, node)};
-    busy.busy = true;
-    return busy;
+  const int error = lock.acquire(prefix, net, node, names);
+  if (error == EBUSY || error == ELOOP) {
+    const std::string found = find_name(names, lock_name);
+    const std::string held = found.empty() ? lock_name : found;
+    if (error == ELOOP) return {"Lock " + held + " is a symbolic link, not followed; nothing was changed."};
+    return busy_result(prefix, net, node, held);
   }
-  ActionResult result = error != 0 ? ActionResult(failure(operation, error)) : work();
+  ActionResult result = error != 0 ? ActionResult(failure(operation, error)) : work(names);
   // A lock left behind keeps the mailer off the node: the command says so, after what
   // its own work said.
   const std::string name = lock.file_name();
@@ -112,24 +262,153 @@ ActionResult locked(const std::string& prefix, int net, int node, const char* op
   return result;
 }
 
+bool is_flow_file_of(const std::string& name, const std::string& base) {
+  if (name.size() != base.size() + 4 || name[base.size()] != '.') return false;
+  if (!same_name_any_case(name.substr(0, base.size()), base)) return false;
+  return ascii_upper(name[base.size() + 2]) == 'L' && ascii_upper(name[base.size() + 3]) == 'O';
+}
+
+// The first flow file of the node (any flavour, in name order) that already lists path,
+// with or without a "^" or "#" in front, read line by line as the mailer reads it (split
+// at LF, the CR before it dropped). A link or anything but a regular file is not read.
+std::string flow_file_listing(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+                              const std::string& path) {
+  DiskInterface& disk = program_disk();
+  const std::string base = node_base_name(to.net, to.node);
+  std::vector<std::string> flows;
+  for (const DiskDirEntry& entry : names) {
+    if (!entry.is_directory && is_flow_file_of(entry.name, base)) flows.push_back(entry.name);
+  }
+  std::sort(flows.begin(), flows.end());
+  for (const std::string& flow : flows) {
+    DiskFileStatus status;
+    if (disk.lstat(prefix + flow, &status) != 0 || !status.is_regular) continue;
+    std::string contents;
+    if (disk.read_file(prefix + flow, &contents) != 0) continue;
+    std::size_t at = 0;
+    while (at < contents.size()) {
+      std::size_t end = contents.find('\n', at);
+      if (end == std::string::npos) end = contents.size();
+      std::string_view line(contents.data() + at, end - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!line.empty() && (line.front() == '^' || line.front() == '#')) line.remove_prefix(1);
+      if (line == path) return flow;
+      at = end + 1;
+    }
+  }
+  return {};
+}
+
+// The node's flow file of the flavour, opened (made when missing) into *file.
+ActionResult open_flow_file(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+                            int flavour, OpenedFile* file) {
+  const std::string name = node_base_name(to.net, to.node) + "." +
+                           static_cast<char>(ascii_lower(FLAVOUR_LETTERS[flavour & 3])) + "lo";
+  const std::string existing = find_name(names, name);
+  ActionResult result;
+  result.flow_file = existing.empty() ? name : existing;
+  if (int error = open_in_outbound(program_disk(), prefix + result.flow_file, file); error != 0) {
+    result.message = file_failure(OP_FLOW, result.flow_file, error);
+    return result;
+  }
+  result.flow_created = file->created;
+  return result;
+}
+
+// The node polled: its flow file of the flavour made when missing, nothing written to it.
+ActionResult poll_work(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+                       int flavour) {
+  OpenedFile file;
+  ActionResult result = open_flow_file(prefix, names, to, flavour, &file);
+  if (!result.done()) return result;
+  if (int error = close_opened(program_disk(), prefix + result.flow_file, &file); error != 0) {
+    result.message = failure(OP_FLOW, error);
+    result.flow_created = false;
+  }
+  return result;
+}
+
+// The line appended to the node's request file; a flow file made for this command (the
+// poll before it) goes again when that fails.
+ActionResult request_work(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+                          ActionResult flow, const std::string& line) {
+  DiskInterface& disk = program_disk();
+  const std::string name = node_base_name(to.net, to.node) + ".req";
+  const std::string existing = find_name(names, name);
+  flow.request_file = existing.empty() ? name : existing;
+  const std::string path = prefix + flow.request_file;
+  auto failed = [&](std::string message) {
+    if (flow.flow_created) (void)disk.unlink(prefix + flow.flow_file);
+    flow.flow_created = false;
+    flow.message = std::move(message);
+    return flow;
+  };
+  // The mailer reads the file line by line: a control character would change the line.
+  if (has_control(line)) return failed(std::string(OP_REQUEST) + "the name holds a control character");
+  OpenedFile file;
+  if (int error = open_in_outbound(disk, path, &file); error != 0) {
+    return failed(file_failure(OP_REQUEST, flow.request_file, error));
+  }
+  if (int error = append_to(disk, path, &file, line); error != 0) return failed(failure(OP_REQUEST, error));
+  flow.line = line;
+  return flow;
+}
+
 }  // namespace
 
-std::string busy_message(int net, int node) {
-  return "Node " + std::to_string(net) + "/" + std::to_string(node) + " is busy (a .bsy file exists); nothing was changed.";
+std::string busy_message(int net, int node, const std::string& lock_file, std::int64_t age, const std::string& pid) {
+  return "Node " + std::to_string(net) + "/" + std::to_string(node) + " is busy (" + lock_file + ", " +
+         age_text(age) + ", " + (pid.empty() ? std::string("no process id in it") : "process " + pid) +
+         "); nothing was changed.";
 }
 
 std::string lock_left_message(const std::string& lock_file, int error) {
   return outbound_error_text("Lock " + lock_file + " not removed: ", error);
 }
 
-std::optional<FidoAddress> check_destination(std::string_view answer, const OwnAddress& own) {
-  auto address = parse_fido_address(answer);
-  if (!address) return std::nullopt;
-  if (address->has_zone && (!own.present || !own.address.has_zone || own.address.zone != address->zone)) {
-    return std::nullopt;
+DestinationCheck check_destination(std::string_view answer, const OwnAddress& own) {
+  DestinationCheck check;
+  const std::size_t at = answer.find('@');
+  if (at != std::string_view::npos) {
+    const std::string_view domain = answer.substr(at + 1);
+    bool good = !domain.empty() && domain.size() <= 8;
+    for (char c : domain) {
+      good = good && (is_ascii_digit(c) || (ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z') || c == '-');
+    }
+    if (!good) {
+      check.fault = "the domain " + std::string(domain) + " is not a domain (letters, digits and -, at most 8)";
+      return check;
+    }
   }
-  if (address->has_point && address->point != 0) return std::nullopt;
-  return address;
+  auto address = parse_fido_address(answer);
+  if (!address) {
+    check.fault = MSG_BAD_ADDRESS;
+    return check;
+  }
+  const bool own_zoned = own.present && own.address.has_zone;
+  if (address->has_zone) {
+    if (!own_zoned) {
+      check.fault = "zone " + std::to_string(address->zone) + " cannot be checked: this node's Address has no zone";
+      return check;
+    }
+    if (own.address.zone != address->zone) {
+      check.fault = "zone " + std::to_string(address->zone) + " is not this node's zone " +
+                    std::to_string(own.address.zone);
+      return check;
+    }
+  }
+  if (address->has_point && address->point != 0) {
+    check.fault = "points are not handled (point " + std::to_string(address->point) + ")";
+    return check;
+  }
+  if (address->net == 0 && address->node == 0) {
+    check.fault = "0/0 is no node";
+    return check;
+  }
+  check.own = own.present && own.address.net == address->net && own.address.node == address->node &&
+              own.address.point == 0;
+  check.address = address;
+  return check;
 }
 
 std::string node_base_name(int net, int node) {
@@ -140,10 +419,19 @@ std::string node_base_name(int net, int node) {
 }
 
 int NodeLock::acquire(const std::string& prefix, int net, int node) {
+  std::vector<DiskDirEntry> names;
+  if (int error = program_disk().list_names(prefix, &names); error != 0) return error;
+  return acquire(prefix, net, node, names);
+}
+
+int NodeLock::acquire(const std::string& prefix, int net, int node, const std::vector<DiskDirEntry>& names) {
   (void)release();  // a lock held before is given up; its caller has done its work
-  const std::string name = node_base_name(net, node) + ".bsy";
-  if (!name_in_any_case(prefix, name).empty()) return EBUSY;
   DiskInterface& disk = program_disk();
+  const std::string name = node_base_name(net, node) + ".bsy";
+  if (const std::string found = find_name(names, name); !found.empty()) {
+    DiskFileStatus status;
+    return disk.lstat(prefix + found, &status) == 0 && status.is_symlink ? ELOOP : EBUSY;
+  }
   const std::string path = prefix + name;
   int fd = -1;
   {
@@ -178,42 +466,20 @@ std::string NodeLock::file_name() const { return file_part(path_); }
 
 int append_line(const std::string& path, const std::string& line) {
   DiskInterface& disk = program_disk();
-  int fd = -1;
-  if (int error = disk.open_append(path, true, &fd); error != 0) return error;
-  DiskFileStatus status;
-  int error = disk.fstat(fd, &status);
-  std::string eol = CRLF;
-  bool missing = false;
-  if (error == 0 && status.size > 0) {
-    // The appending descriptor cannot read: the end is looked at through a second one.
-    int read_fd = -1;
-    error = disk.open_read(path, &read_fd);
-    if (error == 0) {
-      error = examine_ending(disk, read_fd, status.size, &eol, &missing);
-      (void)disk.close(read_fd);
-    }
-  }
-  if (error != 0) {
-    (void)disk.close(fd);
-    return error;
-  }
-  const std::string bytes = (missing ? eol : std::string()) + line + eol;
-  error = write_all(disk, fd, bytes);
-  if (error != 0) {
-    (void)disk.ftruncate(fd, status.size);
-    (void)disk.close(fd);
-    return error;
-  }
-  if (int closed = disk.close(fd); closed != 0) {
-    cut_back(disk, path, status.size);
-    return closed;
-  }
-  return 0;
+  OpenedFile file;
+  if (int error = open_in_outbound(disk, path, &file); error != 0) return error;
+  return append_to(disk, path, &file, line);
 }
 
-bool file_to_send_exists(const std::string& path) {
+std::string file_to_send_fault(const std::string& path) {
+  if (path.empty() || path[0] != '/') return std::string(OP_SEND) + path + " is not a full path";
+  if (has_control(path)) return std::string(OP_SEND) + "the path holds a control character";
   DiskFileStatus status;
-  return program_disk().stat(path, &status) == 0 && status.exists;
+  if (int error = program_disk().stat(path, &status); error != 0) return failure(OP_SEND, error);
+  if (!status.exists) return failure(OP_SEND, ENOENT);
+  if (status.is_directory) return failure(OP_SEND, EISDIR);
+  if (!status.is_regular) return std::string(OP_SEND) + "not a regular file";
+  return {};
 }
 
 std::string update_request_line(const std::string& path, int* error) {
@@ -227,63 +493,28 @@ std::string update_request_line(const std::string& path, int* error) {
     *error = e != 0 ? e : ENOENT;
     return {};
   }
+  if (!status.is_regular) {
+    *error = status.is_directory ? EISDIR : EINVAL;
+    return {};
+  }
   return file_part(path) + " " + std::to_string(status.mtime < 0 ? 0 : status.mtime);
 }
 
-ActionResult make_flow_file(const std::string& prefix, const FidoAddress& to, int flavour, const std::string* path,
-                            bool delete_after) {
-  DiskInterface& disk = program_disk();
-  const std::string name = node_base_name(to.net, to.node) + "." +
-                           static_cast<char>(ascii_lower(FLAVOUR_LETTERS[flavour & 3])) + "lo";
-  const std::string existing = name_in_any_case(prefix, name);
-  ActionResult result;
-  result.flow_file = existing.empty() ? name : existing;
-  result.flow_created = existing.empty();
-  const std::string flow = prefix + result.flow_file;
-  auto failed = [&result](const char* operation, int error) {
-    result.message = failure(operation, error);
-    return result;
-  };
-  // A poll makes the flow file when missing and leaves it as it is otherwise; a send
-  // polls the node even when the file to send is missing, as the DOS program did.
-  int fd = -1;
-  if (int error = disk.open_append(flow, true, &fd); error != 0) {
-    result.flow_created = false;
-    return failed(OP_FLOW, error);
-  }
-  if (int error = disk.close(fd); error != 0) return failed(OP_FLOW, error);
-  if (path == nullptr) return result;
-  DiskFileStatus status;
-  if (int error = disk.stat(*path, &status); error != 0 || !status.exists) {
-    return failed(OP_SEND, error != 0 ? error : ENOENT);
-  }
-  const std::string line = (delete_after ? "^" : "") + *path;
-  if (int error = append_line(flow, line); error != 0) return failed(OP_FLOW, error);
-  result.line = line;
-  return result;
-}
-
-ActionResult make_request_file(const std::string& prefix, const FidoAddress& to, const std::string& line) {
-  ActionResult result;
-  result.request_file = name_on_disk(prefix, node_base_name(to.net, to.node) + ".req");
-  if (int error = append_line(prefix + result.request_file, line); error != 0) {
-    result.message = failure(OP_REQUEST, error);
-    return result;
-  }
-  result.line = line;
-  return result;
-}
-
-ActionResult make_update_request(const std::string& prefix, const FidoAddress& to, const std::string& path) {
-  int error = 0;
-  const std::string line = update_request_line(path, &error);
-  if (error != 0) return {failure(OP_UPDATE, error)};
-  return make_request_file(prefix, to, line);
-}
-
 ActionResult kill_outbound_file(const std::string& prefix, const OutboundEntry& entry) {
-  return locked(prefix, entry.net, entry.node, OP_DELETE, [&]() -> ActionResult {
-    if (int error = program_disk().unlink(prefix + entry.file_name); error != 0) return {failure(OP_DELETE, error)};
+  return locked(prefix, entry.net, entry.node, OP_DELETE, [&](const std::vector<DiskDirEntry>&) -> ActionResult {
+    DiskInterface& disk = program_disk();
+    const std::string path = prefix + entry.file_name;
+    // What is deleted is what the list showed: a file that grew or was rewritten since
+    // (the mailer or a tosser at work) is left alone.
+    DiskFileStatus status;
+    if (int error = disk.stat(path, &status); error != 0) return {failure(OP_DELETE, error)};
+    if (!status.exists) return {failure(OP_DELETE, ENOENT)};
+    if (status.size != entry.file_size || status.mtime != entry.mtime) {
+      ActionResult changed{entry.shown_name + " has changed since the list was shown; nothing was deleted"};
+      changed.changed = true;
+      return changed;
+    }
+    if (int error = disk.unlink(path); error != 0) return {failure(OP_DELETE, error)};
     return {};
   });
 }
@@ -325,9 +556,13 @@ ActionResult change_flavour(const std::string& prefix, const OutboundEntry& entr
   const std::string new_name = flavoured_name(entry.file_name, command, &refusal);
   if (refusal != nullptr) return {refusal};
   if (new_name.empty()) return {failure(OP_RENAME, EINVAL)};
-  return locked(prefix, entry.net, entry.node, OP_RENAME, [&]() -> ActionResult {
+  if (same_name_any_case(new_name, entry.file_name)) {
+    const char* word = command == 'C' ? "Crash" : command == 'D' ? "Direct" : command == 'H' ? "Hold" : "Normal";
+    return {entry.shown_name + " is " + word + " already"};
+  }
+  return locked(prefix, entry.net, entry.node, OP_RENAME, [&](const std::vector<DiskDirEntry>& names) -> ActionResult {
     // A rename never replaces: the other file's list of files to send would be lost.
-    if (!name_in_any_case(prefix, new_name).empty()) return {failure(OP_RENAME, EEXIST)};
+    if (!find_name(names, new_name).empty()) return {failure(OP_RENAME, EEXIST)};
     if (int error = program_disk().rename_noreplace(prefix + entry.file_name, prefix + new_name); error != 0) {
       return {failure(OP_RENAME, error)};
     }
@@ -336,42 +571,59 @@ ActionResult change_flavour(const std::string& prefix, const OutboundEntry& entr
 }
 
 ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour) {
-  return locked(prefix, to.net, to.node, OP_FLOW, [&] { return make_flow_file(prefix, to, flavour, nullptr, false); });
+  return locked(prefix, to.net, to.node, OP_FLOW,
+                [&](const std::vector<DiskDirEntry>& names) { return poll_work(prefix, names, to, flavour); });
 }
-
-namespace {
-
-// The request file's part of a command, with what the flow file part did before it.
-ActionResult after_flow(const ActionResult& flow, ActionResult request) {
-  request.flow_file = flow.flow_file;
-  request.flow_created = flow.flow_created;
-  return request;
-}
-
-}  // namespace
 
 ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& file) {
-  return locked(prefix, to.net, to.node, OP_FLOW, [&] {
-    ActionResult flow = make_flow_file(prefix, to, flavour, nullptr, false);
+  if (has_control(file)) return {std::string(OP_REQUEST) + "the name holds a control character"};
+  return locked(prefix, to.net, to.node, OP_FLOW, [&](const std::vector<DiskDirEntry>& names) {
+    ActionResult flow = poll_work(prefix, names, to, flavour);
     if (!flow.done()) return flow;
-    return after_flow(flow, make_request_file(prefix, to, file));
+    return request_work(prefix, names, to, flow, file);
   });
 }
 
 ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& path,
                            bool delete_after) {
-  return locked(prefix, to.net, to.node, OP_FLOW,
-                [&] { return make_flow_file(prefix, to, flavour, &path, delete_after); });
+  // The file is looked at before anything is written: a send that cannot be done leaves
+  // no flow file behind.
+  if (std::string fault = file_to_send_fault(path); !fault.empty()) return {fault};
+  return locked(prefix, to.net, to.node, OP_FLOW, [&](const std::vector<DiskDirEntry>& names) {
+    ActionResult result;
+    // Sent again (a retry after the node was busy, say): the mailer would send it twice.
+    if (std::string queued = flow_file_listing(prefix, names, to, path); !queued.empty()) {
+      result.queued_in = queued;
+      result.flow_file = queued;
+      return result;
+    }
+    OpenedFile file;
+    result = open_flow_file(prefix, names, to, flavour, &file);
+    if (!result.done()) return result;
+    const std::string line = (delete_after ? "^" : "") + path;
+    if (int error = append_to(program_disk(), prefix + result.flow_file, &file, line); error != 0) {
+      result.message = failure(OP_FLOW, error);
+      result.flow_created = false;
+      return result;
+    }
+    result.line = line;
+    return result;
+  });
 }
 
 ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& path) {
-  return locked(prefix, to.net, to.node, OP_FLOW, [&] {
+  int error = 0;
+  const std::string line = update_request_line(path, &error);
+  if (error == EINVAL) return {std::string(OP_UPDATE) + "not a regular file"};
+  if (error != 0) return {failure(OP_UPDATE, error)};
+  if (has_control(line)) return {std::string(OP_UPDATE) + "the name holds a control character"};
+  return locked(prefix, to.net, to.node, OP_FLOW, [&](const std::vector<DiskDirEntry>& names) {
     ActionResult flow;
     if (flavour >= 1 && flavour <= 3) {
-      flow = make_flow_file(prefix, to, flavour, nullptr, false);
+      flow = poll_work(prefix, names, to, flavour);
       if (!flow.done()) return flow;
     }
-    return after_flow(flow, make_update_request(prefix, to, path));
+    return request_work(prefix, names, to, flow, line);
   });
 }
 

@@ -2,10 +2,12 @@
 // The outbound commands as the model does them: kill, flavour change, poll, request, send
 // and update. The screen (or the command line) asks the questions; these do the work under
 // the node's busy lock and say what happened. Nothing here draws or prints.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "outbound/outbound.h"
 
@@ -25,10 +27,15 @@ struct ActionResult {
   ActionResult(std::string text) : message(std::move(text)) {}  // NOLINT(google-explicit-constructor)
   std::string message;
   bool busy = false;  // the node's .bsy lock was held by someone else: nothing was changed
+  // Kill: the file is not what the list showed (its size or time differ); nothing was
+  // deleted, and the list is to be read again.
+  bool changed = false;
   std::string flow_file;
   bool flow_created = false;
   std::string request_file;
   std::string line;
+  // Send: the flow file that already lists the path (nothing was added); empty otherwise.
+  std::string queued_in;
   bool done() const { return message.empty(); }
 };
 
@@ -45,20 +52,29 @@ inline constexpr const char* OP_REQUEST = "Request failed: ";
 inline constexpr const char* OP_UPDATE = "File to update: ";
 inline constexpr const char* OP_RENAME = "rename failed";
 
-// "Node 250/1 is busy (a .bsy file exists); nothing was changed."
-std::string busy_message(int net, int node);
+// "Node 250/1 is busy (00fa0001.bsy, 5 minutes old, process 1234); nothing was changed."
+// age in seconds (below 0: unknown); pid "" when the lock holds none.
+std::string busy_message(int net, int node, const std::string& lock_file, std::int64_t age, const std::string& pid);
 // "Lock 00fa0001.bsy not removed: Permission denied": the node's lock stayed after a
 // command (what the command itself did is said before it).
 std::string lock_left_message(const std::string& lock_file, int error);
 
-// A destination as typed: [zone:]net/node[.point][@domain]; a zone must be the own
-// address's, a point must be 0. nullopt for anything else.
-std::optional<FidoAddress> check_destination(std::string_view answer, const OwnAddress& own);
+// A destination as typed: [zone:]net/node[.point][@domain]. fault says what is refused
+// and why (empty when the address can be used); own is set when it is this node's own
+// address (zone, net, node and point all the same), which is not refused here: the
+// screen asks, a script refuses.
+struct DestinationCheck {
+  std::optional<FidoAddress> address;  // set when fault is empty
+  std::string fault;
+  bool own = false;
+};
+DestinationCheck check_destination(std::string_view answer, const OwnAddress& own);
 
 // The file names of a node, eight lower-case hex digits of net and node (low 16 bits).
 std::string node_base_name(int net, int node);
 
-// Kill: deletes the record's file.
+// Kill: deletes the record's file, unless it is no longer what the record says (size and
+// modification time): then nothing is deleted and the result says changed.
 ActionResult kill_outbound_file(const std::string& prefix, const OutboundEntry& entry);
 // C, D, H or N: renames the record's file to the new flavour, never over another file.
 ActionResult change_flavour(const std::string& prefix, const OutboundEntry& entry, char command);
@@ -66,35 +82,37 @@ ActionResult change_flavour(const std::string& prefix, const OutboundEntry& entr
 // bundle); the refusal message then goes to *refusal.
 std::string flavoured_name(const std::string& name, char command, const char** refusal);
 
+// Every command below adds work for a node under its lock, and leaves nothing behind when
+// it fails: a flow or request file it made is removed again, one that was there is cut
+// back to its old length. A symbolic link or anything but a regular file in place of a
+// flow, request or lock file is refused, never followed or written to.
+
 // Poll: the node's flow file of that flavour is created (or left as it is).
 ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour);
 // Request: the flow file (so the node is called), then the name appended to the request file.
 ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour,
                               const std::string& file);
-// Send: the path appended to the flow file ("^" first when the mailer is to delete it after
-// sending); a path that does not exist leaves the flow file created and says so.
+// Send: the path (a full one, beginning with "/") appended to the flow file ("^" first
+// when the mailer is to delete it after sending). Only a regular file is sent; a path that
+// a flow file of the node (any flavour) already lists adds nothing (queued_in says where).
 ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int flavour,
                            const std::string& path, bool delete_after);
 // Update: a Crash, Direct or Hold flow file, then the update request line for the path.
 ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour,
                              const std::string& path);
 
-// Whether a file to send exists (asked before the delete-after-send question).
-bool file_to_send_exists(const std::string& path);
+// Why a file cannot be sent ("File to send: Is a directory"), or "" when it can: asked
+// before anything else of a send.
+std::string file_to_send_fault(const std::string& path);
 // The update request line for a local file: its name, a blank and its modification time in
-// seconds since 1970; error gets the errno when the file's status cannot be had.
+// seconds since 1970; error gets the errno when the file's status cannot be had (EISDIR,
+// EINVAL for anything but a regular file).
 std::string update_request_line(const std::string& path, int* error);
 
-// The pieces the commands are made of, for callers that hold the node's lock themselves.
-ActionResult make_flow_file(const std::string& prefix, const FidoAddress& to, int flavour,
-                            const std::string* path, bool delete_after);
-ActionResult make_request_file(const std::string& prefix, const FidoAddress& to, const std::string& line);
-ActionResult make_update_request(const std::string& prefix, const FidoAddress& to, const std::string& path);
-
-// Appends line to the file at path in place, creating it when missing: a missing line end
-// at the end of the file is written first; the line ends as the file's lines do (CR LF
-// unless they end in LF alone). Any failure cuts the file back to its old length. 0 or the
-// errno of the failure.
+// Appends line to the file at path in place, creating it when missing: a last line not
+// ended by a LF is ended first (a lone CR at the end gets its LF); the line ends as the
+// file's lines do (CR LF unless they end in LF alone). Any failure cuts the file back to
+// its old length, or removes it when this call made it. 0 or the errno of the failure.
 int append_line(const std::string& path, const std::string& line);
 
 // The node's busy lock, NNNNnnnn.bsy beside its files. acquire fails when the mailer (or
@@ -109,6 +127,9 @@ class NodeLock {
   // cannot be made, or was made but its process id could not be written: such a lock is
   // still held, for release() to remove.
   int acquire(const std::string& prefix, int net, int node);
+  // The same with the outbound's names as a listing just made shows them (no listing of
+  // its own).
+  int acquire(const std::string& prefix, int net, int node, const std::vector<DiskDirEntry>& names);
   // Removes the lock: 0, or the errno of a removal that failed (the .bsy is then still
   // there, and the node stays busy for the mailer until someone removes it). Either way
   // the lock is no longer this one's, so a later exit never removes a .bsy of that name

@@ -1,6 +1,8 @@
 // The two configuration values the outbound model reads.
+#include <cerrno>
 #include <cstring>
 
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound.h"
 
@@ -13,8 +15,23 @@ std::string outbound_error_text(std::string_view operation, int error) {
   return text;
 }
 
-std::string configured_outbound_prefix() { return outbound_prefix(keyword_table[KW_HOLD].value); }
+std::string outbound_list_fault(const std::string& prefix, int error) {
+  if (error == ENOTDIR || error == ENOENT) {
+    std::string path = prefix;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    DiskFileStatus status;
+    if (program_disk().stat(path, &status) == 0 && status.exists && !status.is_directory) {
+      return status.is_regular ? "is a file, not a directory" : "is not a directory";
+    }
+  }
+  return std::strerror(error);
+}
 
-OwnAddress configured_own_address() { return own_address_from(address_list[0]); }
+OutboundSettings outbound_settings(const ConfigFile& cfg) {
+  const std::string* hold = cfg.value(KW_HOLD);
+  const auto& addresses = cfg.list(KW_ADDRESS);
+  return OutboundSettings{outbound_prefix(hold != nullptr ? hold->c_str() : nullptr),
+                          own_address_from(addresses.empty() ? nullptr : addresses.front().text.c_str())};
+}
 
 }  // namespace zant

@@ -2,6 +2,8 @@
 #include "outbound/outbound_screen.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 #include "app/message.h"
 #include "app/startup.h"
@@ -34,6 +36,7 @@ constexpr const char* ASK_SEND_FILE = "What file do you want to send(full path n
 constexpr const char* ASK_UPDATE_FROM = "Who do you you wish an update from? ";
 constexpr const char* ASK_UPDATE_FILE = "What file are we updating(full path required)?? ";
 constexpr const char* ASK_DELETE_AFTER = "Do you wish to delete file after send(Y/N)?? ";
+constexpr const char* ASK_OWN_ADDRESS = "That is this node's own address. Go on (Y/N)?  ";
 
 // Answer sizes, the terminating NUL included: an address of up to 23 characters, the
 // request's file name 13, the send and update paths 44 (what the window holds), yes/no 1.
@@ -127,9 +130,11 @@ void load_lines(Menu* menu, const std::vector<OutboundEntry>& table, int previou
   win_set_option(win, WO_DELAYED_DISPLAY, 0);
 }
 
-// A yes/no question: Y or y is yes, anything else (Esc included) no.
-bool ask_yes(const char* question) {
-  const std::string answer = message_prompt(question, YES_NO_SIZE);
+// A yes/no question: Y or y is yes, anything else no; Esc cancels (nullopt).
+std::optional<bool> ask_yes_no(const char* question) {
+  bool cancelled = false;
+  const std::string answer = message_prompt(question, YES_NO_SIZE, &cancelled);
+  if (cancelled) return std::nullopt;
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
 }
 
@@ -137,60 +142,113 @@ void show_if_failed(const ActionResult& result) {
   if (!result.done()) message_prompt(result.message, 1);
 }
 
+// A question of an adding command: the answer, or nullopt when it was left empty or Esc
+// cancelled the command.
+std::optional<std::string> ask_text(const char* question, int size) {
+  bool cancelled = false;
+  std::string answer = message_prompt(question, size, &cancelled);
+  if (cancelled || answer.empty()) return std::nullopt;
+  return answer;
+}
+
 // The destination question of an adding command: the checked address, or nullopt when
-// the answer was empty (nothing said) or not an address (the reason shown).
-std::optional<FidoAddress> ask_destination(const char* question) {
-  const std::string answer = message_prompt(question, ADDRESS_SIZE);
-  if (answer.empty()) return std::nullopt;
-  auto address = check_destination(answer, configured_own_address());
-  if (!address) message_prompt(MSG_BAD_ADDRESS, 1);
-  return address;
+// the answer was empty or cancelled (nothing said), not an address that can be used (the
+// reason shown), or the node's own address and the operator did not say go on.
+std::optional<FidoAddress> ask_destination(const OutboundSettings& settings, const char* question) {
+  const auto answer = ask_text(question, ADDRESS_SIZE);
+  if (!answer) return std::nullopt;
+  const DestinationCheck check = check_destination(*answer, settings.own);
+  if (!check.fault.empty()) {
+    message_prompt(check.fault, 1);
+    return std::nullopt;
+  }
+  if (check.own && ask_yes_no(ASK_OWN_ADDRESS) != true) return std::nullopt;
+  return check.address;
 }
 
 // Each command returns whether the list is to be rebuilt from the disk.
 bool kill_command(const std::string& prefix, const OutboundEntry& entry) {
-  if (!ask_yes(ASK_KILL)) return false;
+  if (ask_yes_no(ASK_KILL) != true) return false;
+  // A file that changed since the list was drawn is left: the message says so and the
+  // list is read again.
   show_if_failed(kill_outbound_file(prefix, entry));
   return true;
 }
 
-bool poll_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_POLL);
+bool poll_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_POLL);
   if (!to) return false;
   const int flavour = choose_flavour();
+  if (flavour < 0) return false;
   show_if_failed(outbound_poll(prefix, *to, flavour));
   return true;
 }
 
-bool request_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_REQUEST_FROM);
+bool request_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_REQUEST_FROM);
   if (!to) return false;
-  const std::string file = message_prompt(ASK_REQUEST_FILE, REQUEST_SIZE);
-  if (file.empty()) return false;
+  const auto file = ask_text(ASK_REQUEST_FILE, REQUEST_SIZE);
+  if (!file) return false;
   const int flavour = choose_flavour();
-  show_if_failed(outbound_request(prefix, *to, flavour, file));
+  if (flavour < 0) return false;
+  show_if_failed(outbound_request(prefix, *to, flavour, *file));
   return true;
 }
 
-bool send_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_SEND_TO);
+bool send_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_SEND_TO);
   if (!to) return false;
-  const std::string path = message_prompt(ASK_SEND_FILE, PATH_SIZE);
-  if (path.empty()) return false;
+  const auto typed = ask_text(ASK_SEND_FILE, PATH_SIZE);
+  if (!typed) return false;
+  // The mailer reads the line as a whole path: a typed name beginning with "^", "#" or
+  // "~" would otherwise be read as the mailer's own mark in front of another file.
+  const std::string path = absolute_path(*typed);
+  if (const std::string fault = file_to_send_fault(path); !fault.empty()) {
+    message_prompt(fault, 1);
+    return false;
+  }
   const int flavour = choose_flavour();
-  const bool delete_after = file_to_send_exists(path) && ask_yes(ASK_DELETE_AFTER);
-  show_if_failed(outbound_send(prefix, *to, flavour, path, delete_after));
+  if (flavour < 0) return false;
+  const auto delete_after = ask_yes_no(ASK_DELETE_AFTER);
+  if (!delete_after) return false;
+  const ActionResult result = outbound_send(prefix, *to, flavour, path, *delete_after);
+  if (!result.queued_in.empty()) {
+    message_prompt(path + " is already listed in " + result.queued_in + "; nothing was added", 1);
+  }
+  show_if_failed(result);
   return true;
 }
 
-bool update_command(const std::string& prefix) {
-  const auto to = ask_destination(ASK_UPDATE_FROM);
+bool update_command(const OutboundSettings& settings, const std::string& prefix) {
+  const auto to = ask_destination(settings, ASK_UPDATE_FROM);
   if (!to) return false;
-  const std::string path = message_prompt(ASK_UPDATE_FILE, PATH_SIZE);
-  if (path.empty()) return false;
+  const auto path = ask_text(ASK_UPDATE_FILE, PATH_SIZE);
+  if (!path) return false;
+  // The file is looked at before the flavour is asked: nothing is written for a file
+  // that cannot be updated.
+  int error = 0;
+  (void)update_request_line(*path, &error);
+  if (error != 0) {
+    if (error == EINVAL) {
+      message_prompt(std::string(OP_UPDATE) + "not a regular file", 1);
+    } else {
+      show_outbound_error(OP_UPDATE, error);
+    }
+    return false;
+  }
   const int flavour = choose_flavour();
-  show_if_failed(outbound_update(prefix, *to, flavour, path));
+  if (flavour < 0) return false;
+  show_if_failed(outbound_update(prefix, *to, flavour, *path));
   return true;
+}
+
+// "Hold outbound/: Permission denied": why the list is empty.
+std::string listing_fault(const std::string& prefix, int error) {
+  std::string hold = prefix;
+  // A value longer than the message window shows its two ends.
+  constexpr std::size_t SHOWN = 60;
+  if (hold.size() > SHOWN) hold = hold.substr(0, SHOWN / 2 - 2) + "..." + hold.substr(hold.size() - (SHOWN / 2 - 1));
+  return "Hold " + hold + ": " + outbound_list_fault(prefix, error);
 }
 
 }  // namespace
@@ -213,10 +271,13 @@ int choose_flavour() {
     int col = 0;
     int ch = 0;
     int scan = 0;
-    // Every read starts on Normal, also the one after help; Esc chooses the item under
-    // the bar like Enter.
+    // Every read starts on Normal, also the one after help; Esc cancels the command.
     menu_read(menu, 0, 1, &row, &col, &ch, &scan, MR_START_AT);
     key_flush();
+    if (ch == keys::ESC.ch) {
+      row = -1;
+      break;
+    }
     if (KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)} == keys::F1) {
       help_show(help_file_path.c_str(), FLAVOUR_HELP_TOPIC, 0, 0, HELP_REMOVE_DESTROY);
       continue;
@@ -224,27 +285,36 @@ int choose_flavour() {
     break;
   }
   menu_destroy(menu);
-  return row < 0 ? 0 : row;
+  return row;
 }
 
-int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table) {
-  read_outbound(configured_outbound_prefix(), configured_own_address(), table);
+int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
+                        std::vector<OutboundEntry>* table, std::string* fault) {
+  int error = 0;
+  read_outbound(settings.prefix, settings.own, table, &error);
+  if (fault != nullptr) *fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
 }
 
-void outbound_screen() {
+void outbound_screen(const ConfigFile& cfg) {
+  const OutboundSettings settings = outbound_settings(cfg);
   // On a 24-row terminal this screen gives up the status row: its row 0 holds the titles.
   ScopedShortTerminalRows rows_policy(ShortTerminalRows::DropStatusRow);
   Window* command_window = open_command_window();
 
   std::vector<OutboundEntry> table;
-  read_outbound(configured_outbound_prefix(), configured_own_address(), &table);
+  int error = 0;
+  read_outbound(settings.prefix, settings.own, &table, &error);
+  // An outbound that cannot be listed is no empty one: the reason is shown, on the way in
+  // and wherever a command needs a line.
+  std::string fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   int count = static_cast<int>(table.size());
   Menu* list = menu_create(std::max(OUTBOUND_MENU_MIN_ROWS, count), LIST_COLS, LIST_ATTR, LIST_HIGHLIGHT_ATTR,
                            0, 0);
   load_lines(list, table, 0);
   display_list(list);
+  if (!fault.empty()) message_prompt(fault, 1);
 
   int current = 0;
   for (;;) {
@@ -263,7 +333,7 @@ void outbound_screen() {
       ch = key_read(&scan);
       ch = upper_key(ch);
       if (needs_a_line(ch)) {
-        message_prompt(EMPTY_MESSAGE, 1);
+        message_prompt(fault.empty() ? std::string(EMPTY_MESSAGE) : fault, 1);
         continue;
       }
     }
@@ -274,7 +344,7 @@ void outbound_screen() {
     }
     ch = upper_key(ch);
     if (ch == keys::ESC.ch || ch == 'Q') break;
-    const std::string prefix = configured_outbound_prefix();
+    const std::string& prefix = settings.prefix;
     const bool have_line = count > 0 && current >= 0 && current < count;
     bool rebuild = false;
     switch (ch) {
@@ -300,19 +370,19 @@ void outbound_screen() {
         if (prefix.empty()) {
           message_prompt(MSG_NO_HOLD, 1);
         } else if (ch == 'P') {
-          rebuild = poll_command(prefix);
+          rebuild = poll_command(settings, prefix);
         } else if (ch == 'R') {
-          rebuild = request_command(prefix);
+          rebuild = request_command(settings, prefix);
         } else if (ch == 'S') {
-          rebuild = send_command(prefix);
+          rebuild = send_command(settings, prefix);
         } else {
-          rebuild = update_command(prefix);
+          rebuild = update_command(settings, prefix);
         }
         break;
       default:
         break;
     }
-    if (rebuild) count = build_outbound_list(count, list, &table);
+    if (rebuild) count = build_outbound_list(settings, count, list, &table, &fault);
   }
 
   win_remove(command_window);

@@ -9,23 +9,29 @@
 
 namespace zant {
 
-// Runs the screen until the user leaves it with Q or Esc.
-void outbound_screen();
+class ConfigFile;
+
+// The outbound list of the configuration's Hold directory, until the user leaves it with
+// Q or Esc.
+void outbound_screen(const ConfigFile& cfg);
 
 // Shows message in the outbound's message window and reads an answer of at most size - 1
 // characters at its end (size 1: nothing can be typed; Enter or an extended key goes on).
-// The answer comes back without the blanks around it.
-std::string message_prompt(const std::string& message, int size);
+// The answer comes back without the blanks around it. Esc gives an empty answer and sets
+// *cancelled (when given); no control character is ever taken into an answer.
+std::string message_prompt(const std::string& message, int size, bool* cancelled = nullptr);
 // message_prompt of the failure text of an operation (size 1).
 void show_outbound_error(const char* operation, int error);
 
-// The "[ flavor ]" menu: 0 Normal, 1 Crash, 2 Direct, 3 Hold (Esc chooses the item under
-// the bar too). F1 shows the "flavor" help topic.
+// The "[ flavor ]" menu: 0 Normal, 1 Crash, 2 Direct, 3 Hold; -1 when Esc cancels the
+// command. F1 shows the "flavor" help topic.
 int choose_flavour();
 
 // Reads the outbound into table and loads its lines into the list menu, deleting the lines
-// left over from a longer previous list; returns the new count.
-int build_outbound_list(int previous_count, Menu* menu, std::vector<OutboundEntry>* table);
+// left over from a longer previous list; returns the new count. fault (if given) gets why
+// the outbound could not be listed ("" when it could).
+int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
+                        std::vector<OutboundEntry>* table, std::string* fault = nullptr);
 
 // Shows a flow or request file's lines in a window over the list until a key is pressed;
 // any other kind of file gets a message instead.

@@ -113,7 +113,9 @@ class FieldEditor {
         insert_((spec.options & FE_START_INSERT) != 0),
         attr_(spec.attr != 0 ? static_cast<Attr>(spec.attr) : win_attr(win)),
         initial_(std::move(initial)),
-        text_(initial_) {}
+        text_(initial_),
+        fresh_(spec.typing_replaces),
+        pos_(spec.start_at_end ? static_cast<int>(text_.size()) : 0) {}
 
   // Runs the edit; returns 0 or FE_ABORTED and the key that ended it.
   int run(KeyEvent* ended_by) {
@@ -191,12 +193,26 @@ class FieldEditor {
     return next < starts.size() ? starts[next] : static_cast<int>(text_.size());
   }
 
+  // A one-row field that scrolls sideways marks hidden text at its edges; too narrow a
+  // field has no room for the marks.
+  bool edge_marks() const { return rows_ == 1 && width_ > cols_ && cols_ >= 3; }
+  bool hidden_right(int scroll) const { return len() > scroll + cols_; }
+
   // Keeps the cursor's column of a sideways-scrolling field inside its cells, showing as
   // much of the text as fits: no hidden text on the left while cells on the right are free.
+  // With edge marks the cursor stays off the cells a mark takes.
   void follow_cursor(int col) {
     scroll_ = std::min(scroll_, std::max(0, len() + 1 - cols_));
-    if (col < scroll_) scroll_ = col;
-    if (col >= scroll_ + cols_) scroll_ = col - cols_ + 1;
+    if (!edge_marks()) {
+      if (col < scroll_) scroll_ = col;
+      if (col >= scroll_ + cols_) scroll_ = col - cols_ + 1;
+    } else {
+      if (col < (scroll_ > 0 ? scroll_ + 1 : 0)) scroll_ = std::max(0, col - 1);
+      if (col > scroll_ + cols_ - (hidden_right(scroll_) ? 2 : 1)) {
+        scroll_ = col - cols_ + 1;
+        if (hidden_right(scroll_)) scroll_ = col - cols_ + 2;
+      }
+    }
     scroll_ = std::clamp(scroll_, 0, std::max(0, width_ - cols_));
   }
 
@@ -211,7 +227,9 @@ class FieldEditor {
       for (int c = 0; c < cols_; ++c) {
         const int i = begin + scroll_ + c;
         const char ch = begin >= 0 && i < end ? text_[static_cast<std::size_t>(i)] : ' ';
-        const Cell cell{static_cast<std::uint8_t>(ch), attr_};
+        Cell cell{static_cast<std::uint8_t>(ch), attr_};
+        if (edge_marks() && c == 0 && scroll_ > 0) cell.ch = FIELD_MORE_LEFT;
+        if (edge_marks() && c == cols_ - 1 && hidden_right(scroll_)) cell.ch = FIELD_MORE_RIGHT;
         if (win_cell(win_, spec_.row + r, spec_.col + c) != cell) win_set_cell(win_, spec_.row + r, spec_.col + c, cell);
       }
     }
@@ -257,9 +275,18 @@ class FieldEditor {
     const KeyMap& map = key_map();
     auto bound = map.find(key_code(key));
     if (bound == map.end()) {
-      if (typeable(key)) return type(static_cast<char>(key.ch)) ? 0 : -1;
-      return -1;
+      if (!typeable(key)) {
+        fresh_ = false;
+        return -1;
+      }
+      if (fresh_) {
+        text_.clear();
+        pos_ = 0;
+        fresh_ = false;
+      }
+      return type(static_cast<char>(key.ch)) ? 0 : -1;
     }
+    fresh_ = false;
     // Copied: a command list is short, and the map must not be read while it could change.
     const std::vector<std::uint16_t> commands = bound->second;
     for (std::uint16_t command : commands) {
@@ -373,7 +400,7 @@ class FieldEditor {
       case EC_WORD_END_RIGHT: pos_ = next_word_end(pos_); break;
       case EC_WORD_END_LEFT: pos_ = previous_word_end(pos_); break;
       case EC_BLANK_ROW: blank_row(); break;
-      case EC_RESTORE: text_ = initial_; pos_ = 0; break;
+      case EC_RESTORE: text_ = initial_; pos_ = spec_.start_at_end ? len() : 0; break;
       default: break;  // an unknown command does nothing
     }
     pos_ = std::clamp(pos_, 0, std::min(len(), capacity_));
@@ -392,7 +419,8 @@ class FieldEditor {
   Attr attr_;
   std::string initial_;  // as shown: leading blanks skipped in word-wrap mode, cut to capacity
   std::string text_;
-  int pos_ = 0;  // 0..length of the text; the text never exceeds the capacity
+  bool fresh_;   // no key yet: typing replaces the text
+  int pos_;      // 0..length of the text; the text never exceeds the capacity
 };
 
 // The accepted text justified in the full capacity.

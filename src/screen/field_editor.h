@@ -45,7 +45,17 @@ struct FieldSpec {
   // cols: its text then scrolls sideways inside the field so that the cursor stays in
   // sight. A field of several rows holds at most rows x cols.
   std::uint16_t capacity = 0;
+  // The cursor starts after the text instead of on its first character.
+  bool start_at_end = false;
+  // The first character typed before any other key replaces the whole text (a shown
+  // number the operator types over); any other key first makes typing edit the text.
+  bool typing_replaces = false;
 };
+
+// A one-row field whose text runs on beyond its cells shows these in its first and last
+// cell while text is hidden on that side; the cursor never stands on them.
+inline constexpr std::uint8_t FIELD_MORE_LEFT = 0x11;   // the left-pointing triangle
+inline constexpr std::uint8_t FIELD_MORE_RIGHT = 0x10;  // the right-pointing triangle
 using field_spec = FieldSpec;
 
 // Edit commands of the key map.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "screen/screen.h"
 #include "support/queue_backend.h"
@@ -43,6 +45,58 @@ TEST(Ask, DrawsTheMessageWindowOverWhateverIsThereAndRemovesIt) {
   EXPECT_EQ(attrs[18].substr(20, 2), "74");
   EXPECT_EQ(attrs[17].substr(18, 2), "47");
   EXPECT_EQ(physical_screen(), before);
+}
+
+TEST(AskFailure, TheReasonStandsOnTheLineAfterTheMessage) {
+  struct Case {
+    int error;
+    const char* second;
+  } cases[] = {
+      {EROFS, "Read-only file system"},
+      {ENOSPC, "No space left on device"},
+      {0, ""},
+  };
+  test::QueueBackend backend;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    backend.push_script("Y");
+    EXPECT_EQ(ask_failure("bad file", c.error), 'y');
+    EXPECT_EQ(test::row_text(backend.last_screen, 18, 10, 60), "bad file" + std::string(52, ' '));
+    const std::string second = c.second;
+    EXPECT_EQ(test::row_text(backend.last_screen, 19, 10, 60), second + std::string(60 - second.size(), ' '));
+  }
+}
+
+TEST(ShowNotices, EscSkipsTheRepeatsOfTheNoticeItAnswers) {
+  const std::vector<std::string> notices = {"too many Dial", "too many Dial", "too many Dial", "too many Macro",
+                                            "too many Macro", "too many Dial"};
+  struct Case {
+    const char* keys;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"<ret><ret><ret><ret><ret><ret>", notices},
+      {"<esc><ret><ret><ret>", {"too many Dial", "too many Macro", "too many Macro", "too many Dial"}},
+      {"<ret><esc><esc><esc>", {"too many Dial", "too many Dial", "too many Macro", "too many Dial"}},
+      {"x<esc><ret><esc><ret>", {"too many Dial", "too many Dial", "too many Macro", "too many Macro", "too many Dial"}},
+  };
+  // Keeps the notice on the screen at every key wait.
+  struct NoticeBackend : test::QueueBackend {
+    bool next_key(KeyEvent& key) override {
+      std::string text = test::row_text(last_screen, 18, 10, 14);
+      text.erase(text.find_last_not_of(' ') + 1);
+      shown.push_back(text);
+      return QueueBackend::next_key(key);
+    }
+    std::vector<std::string> shown;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    NoticeBackend backend;
+    backend.push_script(c.keys);
+    show_notices(notices);
+    EXPECT_EQ(backend.shown, c.shown);
+    EXPECT_EQ(backend.pending(), 0u);
+  }
 }
 
 TEST(WindowAt, OneRecordHoldsTheLastPosition) {

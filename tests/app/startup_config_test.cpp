@@ -14,18 +14,17 @@ namespace {
 class StartupConfig : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_keyword_table();
     clear_pending_config_notices();
     set_program_disk(&disk_);
   }
   void TearDown() override {
     set_program_disk(nullptr);
     clear_pending_config_notices();
-    reset_keyword_table();
     config_file_name = DEFAULT_CONFIG_FILE_NAME;
     config_file_is_default = true;
   }
   MemoryDisk disk_;
+  ConfigFile cfg_;
 };
 
 // Printed before the terminal is taken, and kept for the message window, which shows it
@@ -35,10 +34,10 @@ TEST_F(StartupConfig, FileThatCannotBeReadIsPrintedAndShown) {
   config_file_name = "binkly.cfg";
   config_file_is_default = false;
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(read_startup_config());
+  EXPECT_FALSE(read_startup_config(cfg_));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "could not find config file\n");
   EXPECT_EQ(pending_config_notices(), std::vector<std::string>{"could not find config file"});
-  EXPECT_EQ(config_file_path(), "binkly.cfg");
+  EXPECT_EQ(cfg_.path(), "binkly.cfg");
 }
 
 TEST_F(StartupConfig, DefaultNameIsFoundInAnotherCaseAndReadQuietly) {
@@ -46,11 +45,12 @@ TEST_F(StartupConfig, DefaultNameIsFoundInAnotherCaseAndReadQuietly) {
   config_file_name = DEFAULT_CONFIG_FILE_NAME;
   config_file_is_default = true;
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(read_startup_config());
+  EXPECT_TRUE(read_startup_config(cfg_));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_TRUE(pending_config_notices().empty());
-  EXPECT_TRUE(keyword_marked(KW_GONG));
+  EXPECT_TRUE(cfg_.keyword_marked(KW_GONG));
   EXPECT_EQ(config_file_name, "BINKLEY.CFG");
+  EXPECT_EQ(cfg_.path(), "BINKLEY.CFG");  // the file a save then writes
 }
 
 }  // namespace

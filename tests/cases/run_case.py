@@ -20,7 +20,8 @@ A case folder holds:
   as_nobody optional: the case is about file rights, which mean nothing to root; run as
             root, zant runs through --runner (as nobody), its files given to that user
   mtimes    optional: modification times of files of in/, one "PATH YYYY-MM-DD HH:MM:SS" a
-            line (UTC); every other file of in/ gets 1990-06-15 14:35:00. zant runs with
+            line (UTC), or "PATH now-SECONDS" for a file that age at the run (a lock's age);
+            every other file of in/ gets 1990-06-15 14:35:00. zant runs with
             TZ=UTC, so listings that show file times are the same on every checkout.
 
 In out/ files, stdout and stderr, "@WORK@" stands for the scratch working directory (the
@@ -66,7 +67,12 @@ def set_mtimes(case, work):
             if not line.strip():
                 continue
             rel, stamp = line.strip().split(" ", 1)
-            times[os.path.normpath(rel)] = calendar.timegm(time.strptime(stamp.strip(), "%Y-%m-%d %H:%M:%S"))
+            stamp = stamp.strip()
+            if stamp.startswith("now-"):
+                # An age rather than a date: that many seconds before the run.
+                times[os.path.normpath(rel)] = int(time.time()) - int(stamp[4:])
+            else:
+                times[os.path.normpath(rel)] = calendar.timegm(time.strptime(stamp, "%Y-%m-%d %H:%M:%S"))
     for dirpath, _, names in os.walk(work):
         for n in names:
             p = os.path.join(dirpath, n)

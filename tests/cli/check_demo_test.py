@@ -26,7 +26,7 @@ def main():
             return 1
         shutil.rmtree(os.path.join(node, "nodelist"))
         p = check(zant, node)
-        if (p.returncode, p.stdout) != (1, b"NodeList nodelist/: no such directory\n"):
+        if (p.returncode, p.stdout) != (1, b"line 43: NodeList nodelist/: no such directory\n"):
             print("without nodelist/: status %d, stdout %r" % (p.returncode, p.stdout), file=sys.stderr)
             return 1
         return 0

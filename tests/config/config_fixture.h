@@ -68,8 +68,8 @@ class ConfigTest : public ::testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override { reset(); }
 
-  static void reset() {
-    reset_keyword_table();
+  void reset() {
+    cfg_ = ConfigFile();
     clear_pending_config_notices();
     set_config_notice(nullptr);
     set_program_disk(nullptr);
@@ -81,19 +81,35 @@ class ConfigTest : public ::testing::Test {
     ASSERT_TRUE(read_config(dir_.file("in.cfg")));
   }
 
+  bool read_config(const std::string& name) { return cfg_.read_config(program_disk(), name); }
+  // True when the file holds the table afterwards (saved, or nothing to save).
+  bool write_config() {
+    const SaveOutcome outcome = cfg_.write_config(program_disk());
+    return outcome.status == SaveStatus::Saved || outcome.status == SaveStatus::Unchanged;
+  }
+  std::string config_text() const { return cfg_.config_text(); }
+
+  void set_mark(int row) { cfg_.set_mark(row); }
+  void clear_mark(int row) { cfg_.clear_mark(row); }
+  bool keyword_marked(int row) const { return cfg_.keyword_marked(row); }
+  void set_keyword_value(int row, const std::string& text) { cfg_.set_keyword_value(row, text); }
+  // The row's value, or null.
+  const char* value(int row) const {
+    const std::string* v = cfg_.value(row);
+    return v != nullptr ? v->c_str() : nullptr;
+  }
+
   // Rows that carry a check mark, 0 to 116.
-  static std::set<int> marked_rows() {
+  std::set<int> marked_rows() const {
     std::set<int> rows;
     for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row)
-      if (keyword_marked(row)) rows.insert(row);
+      if (cfg_.keyword_marked(row)) rows.insert(row);
     return rows;
   }
 
-  static std::vector<std::string> entries(int row) {
+  std::vector<std::string> entries(int row) const {
     std::vector<std::string> result;
-    char** list = list_store(row);
-    for (int i = 0; list && i < LIST_MAX; ++i)
-      if (list[i]) result.emplace_back(list[i]);
+    for (const ListEntry& e : cfg_.list(row)) result.push_back(e.text);
     return result;
   }
 
@@ -105,6 +121,7 @@ class ConfigTest : public ::testing::Test {
     });
   }
 
+  ConfigFile cfg_;
   TempDir dir_;
   std::vector<std::string> shown_;
 };

@@ -9,11 +9,11 @@ namespace {
 using KeywordRows = ConfigTest;
 
 TEST_F(KeywordRows, NameFieldIsKeywordPaddedToFourteenThenMarkField) {
-  const std::string name = keyword_table[KW_HOLD].name;
+  const std::string name = cfg_.row(KW_HOLD).name;
   EXPECT_EQ(name, "Hold             ");
   EXPECT_EQ(name.size(), NAME_FIELD_WIDTH);
-  EXPECT_EQ(keyword_table[KW_HOLD].length, 4);
-  EXPECT_EQ(std::string(keyword_table[ROW_KNOWN_FILES].name), "Known files ..   ");
+  EXPECT_EQ(cfg_.row(KW_HOLD).length, 4);
+  EXPECT_EQ(std::string(cfg_.row(ROW_KNOWN_FILES).name), "Known files ..   ");
   EXPECT_STREQ(keyword_text(KW_FTS_0001), "FTS-0001");
 }
 
@@ -43,7 +43,7 @@ TEST_F(KeywordRows, RowsStandWhereTheFormsExpectThem) {
   for (const auto& expected : rows) {
     SCOPED_TRACE(expected.row);
     EXPECT_STREQ(keyword_text(expected.row), expected.keyword);
-    EXPECT_EQ(keyword_table[static_cast<std::size_t>(expected.row)].type, expected.type);
+    EXPECT_EQ(cfg_.row(expected.row).type, expected.type);
   }
 }
 
@@ -116,63 +116,66 @@ TEST_F(KeywordRows, EveryRowHasItsNameFieldLengthAndType) {
   };
   for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
     SCOPED_TRACE(row);
-    const keyword_entry& entry = keyword_table[static_cast<std::size_t>(row)];
+    const keyword_entry& entry = cfg_.row(row);
     const std::string field = rows[row].name_field;
     EXPECT_EQ(std::string(entry.name), field);
     EXPECT_EQ(entry.type, rows[row].type);
     const std::size_t keyword_length = field.find_last_not_of(' ') + 1;
     EXPECT_EQ(entry.length, keyword_length);
     EXPECT_EQ(std::string(keyword_text(row)), field.substr(0, keyword_length));
-    EXPECT_EQ(entry.value, nullptr);
+    EXPECT_FALSE(entry.value);
   }
 }
 
 TEST_F(KeywordRows, MarksAreWrittenIntoTheLastThreeCharacters) {
   set_mark(KW_HOLD);
-  EXPECT_EQ(std::string(keyword_table[KW_HOLD].name), std::string("Hold           \xFB "));
+  EXPECT_EQ(std::string(cfg_.row(KW_HOLD).name), std::string("Hold           \xFB "));
   EXPECT_TRUE(keyword_marked(KW_HOLD));
   clear_mark(KW_HOLD);
-  EXPECT_EQ(std::string(keyword_table[KW_HOLD].name), "Hold             ");
+  EXPECT_EQ(std::string(cfg_.row(KW_HOLD).name), "Hold             ");
   EXPECT_FALSE(keyword_marked(KW_HOLD));
-  toggle_mark(KW_GONG);
+  cfg_.toggle_mark(KW_GONG);
   EXPECT_TRUE(keyword_marked(KW_GONG));
-  toggle_mark(KW_GONG);
+  cfg_.toggle_mark(KW_GONG);
   EXPECT_FALSE(keyword_marked(KW_GONG));
   // The fourteen-character label keeps its text when marked.
   set_mark(ROW_COLORS_VESTREL);
-  EXPECT_EQ(std::string(keyword_table[ROW_COLORS_VESTREL].name), "Colors/Vestrel \xFB ");
+  EXPECT_EQ(std::string(cfg_.row(ROW_COLORS_VESTREL).name), "Colors/Vestrel \xFB ");
 }
 
-TEST_F(KeywordRows, EveryListKeywordHasItsOwnStoreAndOthersNone) {
+TEST_F(KeywordRows, EveryListKeywordHasItsOwnListAndOthersNone) {
   const int list_rows[] = {KW_APPLICATION, KW_DIAL, KW_EXTRNMAIL, KW_INCLUDE, KW_MACRO,
                            KW_PROTOCOL, KW_SHELL, KW_ADDRESS, KW_MODEMTRANS};
-  std::set<char**> stores;
   for (int row : list_rows) {
     SCOPED_TRACE(row);
-    ASSERT_NE(list_store(row), nullptr);
+    EXPECT_TRUE(is_list_keyword(row));
     EXPECT_NE(list_limit_message(row), nullptr);
-    stores.insert(list_store(row));
+    EXPECT_TRUE(cfg_.add_list_entry(row, keyword_text(row)));
   }
-  EXPECT_EQ(stores.size(), 9u);
-  EXPECT_EQ(list_store(KW_DIAL), dial_list);
-  EXPECT_EQ(list_store(KW_ADDRESS), address_list);
+  // Each list holds its own entries.
+  for (int row : list_rows) EXPECT_EQ(entries(row), std::vector<std::string>{keyword_text(row)});
   int others = 0;
-  for (int row = -1; row <= KEYWORD_TABLE_ROWS; ++row)
-    if (!list_store(row)) ++others;
+  for (int row = -1; row <= KEYWORD_TABLE_ROWS; ++row) {
+    if (is_list_keyword(row)) continue;
+    ++others;
+    EXPECT_FALSE(cfg_.add_list_entry(row, "x"));
+    EXPECT_TRUE(cfg_.list(row).empty());
+  }
   EXPECT_EQ(others, KEYWORD_TABLE_ROWS + 2 - 9);
 }
 
 TEST_F(KeywordRows, ValueIsReplacedAndReleased) {
-  set_keyword_value(KW_HOLD, "outbound/", "pickfile", 116);
-  EXPECT_STREQ(keyword_table[KW_HOLD].value, "outbound/");
-  set_keyword_value(KW_HOLD, "a much longer outbound directory/", "pickfile", 116);
-  EXPECT_STREQ(keyword_table[KW_HOLD].value, "a much longer outbound directory/");
+  set_keyword_value(KW_HOLD, "outbound/");
+  EXPECT_STREQ(value(KW_HOLD), "outbound/");
+  set_keyword_value(KW_HOLD, "a much longer outbound directory/");
+  EXPECT_STREQ(value(KW_HOLD), "a much longer outbound directory/");
   // A text taken from the value itself survives the replacement.
-  set_keyword_value(KW_HOLD, keyword_table[KW_HOLD].value + 7, "pickfile", 116);
-  EXPECT_STREQ(keyword_table[KW_HOLD].value, "longer outbound directory/");
-  clear_keyword_value(KW_HOLD, "pickfile", 122);
-  EXPECT_EQ(keyword_table[KW_HOLD].value, nullptr);
-  clear_keyword_value(KW_HOLD, "pickfile", 122);  // no value: nothing to release
+  cfg_.set_keyword_value(KW_HOLD, std::string_view(*cfg_.value(KW_HOLD)).substr(7));
+  EXPECT_STREQ(value(KW_HOLD), "longer outbound directory/");
+  cfg_.clear_keyword_value(KW_HOLD);
+  EXPECT_EQ(value(KW_HOLD), nullptr);
+  cfg_.clear_keyword_value(KW_HOLD);  // no value: nothing to release
+  EXPECT_EQ(value(KW_HOLD), nullptr);
 }
 
 // The file holds one keyword per line: whatever an editor hands the store, a value or a
@@ -190,53 +193,61 @@ TEST_F(KeywordRows, ValuesAndEntriesNeverHoldLineBreaks) {
       {"\r\n", ""},
       {" \t keeps tabs and blanks ", " \t keeps tabs and blanks "},
   };
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(cfg_.add_list_entry(KW_DIAL, "x"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    set_keyword_value(KW_HOLD, c.text, "pickfile", 116);
-    EXPECT_STREQ(keyword_table[KW_HOLD].value, c.stored);
-    set_list_entry(KW_DIAL, 3, c.text, "zant_2", 160);
-    EXPECT_STREQ(dial_list[3], c.stored);
+    set_keyword_value(KW_HOLD, c.text);
+    EXPECT_STREQ(value(KW_HOLD), c.stored);
+    cfg_.set_list_entry(KW_DIAL, 3, c.text);
+    EXPECT_EQ(cfg_.list(KW_DIAL)[3].text, c.stored);
+    ASSERT_TRUE(cfg_.add_list_entry(KW_ADDRESS, c.text));
+    EXPECT_EQ(cfg_.list(KW_ADDRESS).back().text, c.stored);
   }
   // A text taken from the entry itself survives the replacement.
-  set_list_entry(KW_DIAL, 3, "1-612-\r\n /", "zant_2", 160);
-  set_list_entry(KW_DIAL, 3, dial_list[3] + 2, "zant_2", 160);
-  EXPECT_STREQ(dial_list[3], "612- /");
+  cfg_.set_list_entry(KW_DIAL, 3, "1-612-\r\n /");
+  cfg_.set_list_entry(KW_DIAL, 3, std::string_view(cfg_.list(KW_DIAL)[3].text).substr(2));
+  EXPECT_EQ(cfg_.list(KW_DIAL)[3].text, "612- /");
   // Rows that are no list, and slots outside the list, take nothing.
-  set_list_entry(KW_HOLD, 0, "x", "zant_2", 160);
-  set_list_entry(KW_DIAL, LIST_MAX, "x", "zant_2", 160);
-  set_list_entry(KW_DIAL, -1, "x", "zant_2", 160);
-  EXPECT_STREQ(keyword_table[KW_HOLD].value, " \t keeps tabs and blanks ");
-  EXPECT_EQ(dial_list[0], nullptr);
+  cfg_.set_list_entry(KW_HOLD, 0, "x");
+  cfg_.set_list_entry(KW_DIAL, LIST_MAX, "x");
+  cfg_.set_list_entry(KW_DIAL, -1, "x");
+  EXPECT_STREQ(value(KW_HOLD), " \t keeps tabs and blanks ");
+  EXPECT_EQ(entries(KW_DIAL), (std::vector<std::string>{"x", "x", "x", "612- /"}));
 }
 
+// The count value and the mark follow the entries, whatever happens to them; the list
+// never holds more than LIST_MAX.
 TEST_F(KeywordRows, ListCountFollowsTheEntries) {
-  dial_list[0] = static_cast<char*>(std::malloc(2));
-  std::strcpy(dial_list[0], "a");
-  dial_list[1] = static_cast<char*>(std::malloc(2));
-  std::strcpy(dial_list[1], "b");
-  sync_list_count(KW_DIAL, "zant_2", 160);
-  EXPECT_STREQ(keyword_table[KW_DIAL].value, "1");
+  ASSERT_TRUE(cfg_.add_list_entry(KW_DIAL, "a"));
+  cfg_.set_list_entry(KW_DIAL, 1, "b");
+  EXPECT_STREQ(value(KW_DIAL), "1");
   EXPECT_TRUE(keyword_marked(KW_DIAL));
-  EXPECT_EQ(list_last_index(KW_DIAL), 1);
-  std::free(dial_list[0]);
-  std::free(dial_list[1]);
-  dial_list[0] = dial_list[1] = nullptr;
-  sync_list_count(KW_DIAL, "zant_2", 168);
-  EXPECT_EQ(keyword_table[KW_DIAL].value, nullptr);
+  EXPECT_EQ(cfg_.list_last_index(KW_DIAL), 1);
+  cfg_.erase_list_entry(KW_DIAL, 0);
+  EXPECT_EQ(entries(KW_DIAL), std::vector<std::string>{"b"});
+  EXPECT_STREQ(value(KW_DIAL), "0");
+  cfg_.erase_list_entry(KW_DIAL, 0);
+  EXPECT_EQ(value(KW_DIAL), nullptr);
   EXPECT_FALSE(keyword_marked(KW_DIAL));
-  EXPECT_EQ(list_last_index(KW_DIAL), -1);
+  EXPECT_EQ(cfg_.list_last_index(KW_DIAL), -1);
+  // An emptied value followed by new entries (the count text is no fixed buffer).
+  cfg_.clear_keyword_value(KW_DIAL);
+  for (int i = 0; i < LIST_MAX; ++i) EXPECT_TRUE(cfg_.add_list_entry(KW_DIAL, std::to_string(i)));
+  EXPECT_FALSE(cfg_.add_list_entry(KW_DIAL, "one too many"));
+  cfg_.set_list_entry(KW_DIAL, LIST_MAX, "one too many");
+  EXPECT_EQ(cfg_.list(KW_DIAL).size(), static_cast<std::size_t>(LIST_MAX));
+  EXPECT_STREQ(value(KW_DIAL), "9");
 }
 
-TEST_F(KeywordRows, ResetGivesTheTableAsBuilt) {
-  set_keyword_value(KW_SYSOP, "Jo", "pickfile", 116);
+TEST_F(KeywordRows, AFreshValueIsTheTableAsBuilt) {
+  set_keyword_value(KW_SYSOP, "Jo");
   set_mark(KW_SYSOP);
   set_mark(ROW_MULTITASKING);
-  address_list[0] = static_cast<char*>(std::malloc(8));
-  std::strcpy(address_list[0], "2:1/1");
-  reset_keyword_table();
+  ASSERT_TRUE(cfg_.add_list_entry(KW_ADDRESS, "2:1/1"));
+  cfg_ = ConfigFile();
   EXPECT_TRUE(marked_rows().empty());
-  for (const auto& entry : keyword_table) EXPECT_EQ(entry.value, nullptr);
-  EXPECT_EQ(address_list[0], nullptr);
+  for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) EXPECT_FALSE(cfg_.row(row).value);
+  EXPECT_TRUE(cfg_.list(KW_ADDRESS).empty());
 }
 
 }  // namespace

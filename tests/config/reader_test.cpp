@@ -46,7 +46,8 @@ const ReaderCase READER_CASES[] = {
     {"semicolon right away gives an empty value", "Hold ;\n", {{KW_HOLD, ""}}, {}},
     {"blanks only give an empty value", "Hold     \n", {{KW_HOLD, ""}}, {}},
     {"keyword alone is no value line", "Hold\nSysop", {}, {}},
-    {"tab-separated value is dropped", "Hold\tc:\\out\n", {}, {}},
+    {"a TAB separates a keyword from its value", "Hold\tc:\\out\nSysop\t \tJo\n",
+     {{KW_HOLD, "c:\\out"}, {KW_SYSOP, "Jo"}}, {}},
     {"white space after the blank is skipped", "Hold \t \v x y\n", {{KW_HOLD, "x y"}}, {}},
     {"long white space before the value", "Hold" + std::string(100, ' ') + "x\n", {{KW_HOLD, "x"}}, {}},
     {"control characters before the value go with the blanks", "Hold \x01 o ; x\nSysop \x02 Jo\n",
@@ -85,7 +86,7 @@ const ReaderCase READER_CASES[] = {
      {}},
     {"list entries in file order", "Address 2:250/1\nDial 1-612- /\nAddress 2:250/1.5 ; point\nAddress  1:234/5\n",
      {}, {{KW_ADDRESS, {"2:250/1", "2:250/1.5 ", "1:234/5"}}, {KW_DIAL, {"1-612- /"}}}},
-    {"list keyword with a tab is dropped", "Include\tfoo.cfg\n", {}, {}},
+    {"list keyword with a TAB", "Include\tfoo.cfg\n", {}, {{KW_INCLUDE, {"foo.cfg"}}}},
     {"list entry may be empty", "Shell \n", {}, {{KW_SHELL, {""}}}},
     // A line is read whole: a keyword inside a long value never becomes a line of its own.
     {"line of 301 characters is one line", "System " + LONG_X + "Hold " + LONG_Z + "\n",
@@ -113,26 +114,26 @@ TEST_F(ConfigReader, ReadsEachCaseIntoItsRows) {
     std::set<int> expected_marks;
     for (const auto& r : c.rows) {
       expected_marks.insert(r.row);
-      const char* value = keyword_table[static_cast<std::size_t>(r.row)].value;
+      const char* stored = value(r.row);
       if (r.value) {
-        ASSERT_NE(value, nullptr) << keyword_text(r.row);
-        EXPECT_EQ(std::string(value), r.value) << keyword_text(r.row);
+        ASSERT_NE(stored, nullptr) << keyword_text(r.row);
+        EXPECT_EQ(std::string(stored), r.value) << keyword_text(r.row);
       } else {
-        EXPECT_EQ(value, nullptr) << keyword_text(r.row);
+        EXPECT_EQ(stored, nullptr) << keyword_text(r.row);
       }
     }
     for (const auto& l : c.lists) {
       expected_marks.insert(l.row);
       EXPECT_EQ(entries(l.row), l.entries) << keyword_text(l.row);
-      ASSERT_NE(keyword_table[static_cast<std::size_t>(l.row)].value, nullptr);
-      EXPECT_EQ(std::string(keyword_table[static_cast<std::size_t>(l.row)].value),
+      ASSERT_NE(value(l.row), nullptr);
+      EXPECT_EQ(std::string(value(l.row)),
                 std::to_string(l.entries.size() - 1));
     }
     EXPECT_EQ(marked_rows(), expected_marks);
     // Rows nobody named keep no value, lists no entries.
     for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
       if (!expected_marks.count(row)) {
-        EXPECT_EQ(keyword_table[static_cast<std::size_t>(row)].value, nullptr) << keyword_text(row);
+        EXPECT_EQ(value(row), nullptr) << keyword_text(row);
       }
     }
     EXPECT_TRUE(pending_config_notices().empty());
@@ -145,14 +146,17 @@ TEST_F(ConfigReader, CrLfAndLfFilesGiveTheSameTable) {
   std::string crlf;
   for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   read_text(lf);
-  const std::string from_lf = config_text();
-  const auto marks_lf = marked_rows();
+  const ConfigFile from_lf = cfg_;
   reset();
   read_text(crlf);
-  EXPECT_EQ(config_text(), from_lf);
-  EXPECT_EQ(marked_rows(), marks_lf);
-  EXPECT_STREQ(keyword_table[KW_HOLD].value, "outbound/ ");
-  EXPECT_STREQ(keyword_table[KW_SYSTEM].value, "The Board");
+  for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
+    SCOPED_TRACE(keyword_text(row));
+    EXPECT_EQ(cfg_.keyword_marked(row), from_lf.keyword_marked(row));
+    EXPECT_EQ(cfg_.row(row).value, from_lf.row(row).value);
+    EXPECT_EQ(entries(row).size(), from_lf.list(row).size());
+  }
+  EXPECT_STREQ(value(KW_HOLD), "outbound/ ");
+  EXPECT_STREQ(value(KW_SYSTEM), "The Board");
 }
 
 TEST_F(ConfigReader, TwelveDialLinesKeepTenAndQueueTwoMessages) {
@@ -162,7 +166,7 @@ TEST_F(ConfigReader, TwelveDialLinesKeepTenAndQueueTwoMessages) {
   const auto dials = entries(KW_DIAL);
   ASSERT_EQ(dials.size(), 10u);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(dials[static_cast<std::size_t>(i)], std::to_string(i) + "-");
-  EXPECT_STREQ(keyword_table[KW_DIAL].value, "9");
+  EXPECT_STREQ(value(KW_DIAL), "9");
   const std::string message =
       "You have to many DIAL's. Move perminate ones to your nodelist compiler..";
   EXPECT_EQ(pending_config_notices(), (std::vector<std::string>{message, message}));
@@ -207,8 +211,8 @@ TEST_F(ConfigReader, ReadingAgainStartsFromAnEmptyTable) {
   set_mark(ROW_COLORS_VESTREL);
   read_text("Dial c-\nGong\n");
   EXPECT_EQ(entries(KW_DIAL), std::vector<std::string>{"c-"});
-  EXPECT_STREQ(keyword_table[KW_DIAL].value, "0");
-  EXPECT_EQ(keyword_table[KW_HOLD].value, nullptr);
+  EXPECT_STREQ(value(KW_DIAL), "0");
+  EXPECT_EQ(value(KW_HOLD), nullptr);
   EXPECT_EQ(marked_rows(), (std::set<int>{KW_DIAL, KW_GONG}));
 
   // And one that fails leaves an empty table, not the last file's.
@@ -295,7 +299,9 @@ TEST_F(ConfigReader, FileThatCouldNotBeReadIsNotSavedOver) {
     // Read again once it can be, the same file saves as usual.
     clear_pending_config_notices();
     EXPECT_TRUE(read_config("binkley.cfg"));
+    set_mark(KW_NOZONES);
     EXPECT_TRUE(write_config());
+    EXPECT_EQ(disk.get("binkley.cfg"), old_text + "NoZones\r\n");
     EXPECT_EQ(disk.get("binkley.cfg.bak"), old_text);
     set_program_disk(nullptr);
   }
@@ -306,20 +312,22 @@ TEST_F(ConfigReader, FileThatCouldNotBeReadIsNotSavedOver) {
 TEST_F(ConfigReader, LongValueComesBackAsItWasWritten) {
   std::string note = std::string(251, 'n') + "Hold x" + std::string(242, 'm');
   ASSERT_EQ(note.size(), 499u);
-  set_keyword_value(KW_BBSNOTE, note.c_str(), "test", 1);
+  ASSERT_FALSE(read_config(dir_.file("note.cfg")));
+  set_keyword_value(KW_BBSNOTE, note);
   set_mark(KW_BBSNOTE);
-  ASSERT_TRUE(write_config(dir_.file("note.cfg")));
+  ASSERT_TRUE(write_config());
   ASSERT_TRUE(read_config(dir_.file("note.cfg")));
-  ASSERT_NE(keyword_table[KW_BBSNOTE].value, nullptr);
-  EXPECT_EQ(std::string(keyword_table[KW_BBSNOTE].value), note);
+  ASSERT_NE(value(KW_BBSNOTE), nullptr);
+  EXPECT_EQ(std::string(value(KW_BBSNOTE)), note);
   EXPECT_EQ(marked_rows(), std::set<int>{KW_BBSNOTE});
 }
 
-// A file with lone CRs is written back with CR LF line ends, one line per keyword.
-TEST_F(ConfigReader, LoneCrFileIsSavedWithCrLf) {
+// A file with lone CRs keeps them; a line written anew gets CR LF.
+TEST_F(ConfigReader, LoneCrFileKeepsItsLinesAndGetsCrLfForNewOnes) {
   read_text("Gong\rHold x\r");
-  ASSERT_TRUE(write_config(dir_.file("out.cfg")));
-  EXPECT_EQ(dir_.read("out.cfg"), "Gong\r\nHold x\r\n");
+  set_keyword_value(KW_HOLD, "y");
+  ASSERT_TRUE(write_config());
+  EXPECT_EQ(dir_.read("in.cfg"), "Gong\rHold y\r\n");
 }
 
 TEST(ConfigValue, SkipsWhiteSpaceAndCleansOrCutsAtSemicolon) {
@@ -357,9 +365,9 @@ TEST_F(ConfigReader, DefaultNameFindsTheFileInAnotherCase) {
   EXPECT_EQ(resolve_config_file_name(lower, false), lower);
 
   ASSERT_TRUE(read_config(resolved));
-  EXPECT_STREQ(keyword_table[KW_HOLD].value, "OUT/");
-  set_keyword_value(KW_HOLD, "outbound/", "pickfile", 192);
-  EXPECT_EQ(config_file_path(), resolved);
+  EXPECT_STREQ(value(KW_HOLD), "OUT/");
+  set_keyword_value(KW_HOLD, "outbound/");
+  EXPECT_EQ(cfg_.path(), resolved);
   ASSERT_TRUE(write_config());
   EXPECT_EQ(dir_.read("BINKLEY.CFG"), "Hold outbound/\r\n");
   EXPECT_FALSE(dir_.exists("binkley.cfg"));

@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "config_fixture.h"
 #include "base/exit.h"
+#include "support/memory_disk.h"
 
 namespace zant::test {
 namespace {
@@ -77,10 +79,22 @@ class ConfigSave : public ConfigTest {
     ConfigTest::SetUp();
     dir_.write("binkley.cfg", OLD);
     dir_.write("binkley.cfg.bak", OLDER);
-    read_text("Hold outbound/\nGong\n");
-    ::unlink(dir_.file("in.cfg").c_str());
     set_program_disk(&disk_);
-    collect_notices();
+  }
+
+  // The file name as it is on the disk now, read, given Hold hold_ and Gong, and saved
+  // (over whatever is there: these are the disk's failures, not another program's). A
+  // failure is noted in shown_ as the options menu would show it.
+  bool write_config(const std::string& name) {
+    ConfigFile file;
+    (void)file.read_config(program_disk(), name);
+    clear_pending_config_notices();
+    file.set_keyword_value(KW_HOLD, hold_);
+    file.set_mark(KW_HOLD);
+    file.set_mark(KW_GONG);
+    last_ = file.write_config(program_disk(), true);
+    if (last_.status == SaveStatus::Failed) shown_.emplace_back("bad file");
+    return last_.status == SaveStatus::Saved;
   }
 
   std::string cfg() const { return dir_.file("binkley.cfg"); }
@@ -97,7 +111,10 @@ class ConfigSave : public ConfigTest {
 
   static constexpr const char* OLD = "; the old file\r\nHold old/\r\n";
   static constexpr const char* OLDER = "Hold older/\r\n";
-  static constexpr const char* NEW = "Gong\r\nHold outbound/\r\n";
+  // OLD with its Hold changed and Gong added at the end.
+  static constexpr const char* NEW = "; the old file\r\nHold outbound/\r\nGong\r\n";
+  std::string hold_ = "outbound/";
+  SaveOutcome last_;
   FaultyDisk disk_;
 };
 
@@ -141,11 +158,17 @@ TEST_F(ConfigSave, FailuresLeaveTheOldFileAsItWas) {
   }
 }
 
-TEST_F(ConfigSave, FailureWithoutAHookStaysPending) {
-  set_config_notice(nullptr);
-  disk_.fail = "rename";
-  EXPECT_FALSE(write_config(cfg()));
-  EXPECT_EQ(pending_config_notices(), std::vector<std::string>{"bad file"});
+// A failure says why: the system's error comes back with it, for the message window.
+TEST_F(ConfigSave, FailureTellsTheSystemsReason) {
+  for (const int error : {EIO, ENOSPC, EROFS}) {
+    SCOPED_TRACE(error);
+    disk_.fail = "rename";
+    disk_.error = error;
+    EXPECT_FALSE(write_config(cfg()));
+    EXPECT_EQ(last_.status, SaveStatus::Failed);
+    EXPECT_EQ(last_.error, error);
+    EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
+  }
 }
 
 TEST_F(ConfigSave, BackupIsCopiedWhereNoLinkCanBeMade) {
@@ -177,7 +200,7 @@ TEST_F(ConfigSave, NewFileGetsNoBackupAndTheUsualPermissions) {
   const bool ok = write_config(fresh);
   ::umask(mask);
   EXPECT_TRUE(ok);
-  EXPECT_EQ(dir_.read("fresh.cfg"), NEW);
+  EXPECT_EQ(dir_.read("fresh.cfg"), "Gong\r\nHold outbound/\r\n");
   EXPECT_FALSE(dir_.exists("fresh.cfg.bak"));
   EXPECT_EQ(mode("fresh.cfg"), 0640u);
 }
@@ -271,17 +294,17 @@ TEST_F(ConfigSave, ClosedDirectoryRewritesTheFileInPlace) {
 // reserve (posix_fallocate), overwrite and cut, and the .bak refreshed where it is.
 TEST_F(ConfigSave, ReadOnlyDirectoryOnTheRealDiskRewritesInPlace) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may create files in any directory";
-  const std::string longer = "Gong\r\nHold a/much/longer/outbound/path/than/before/\r\n";
-  set_keyword_value(KW_HOLD, "a/much/longer/outbound/path/than/before/", "test", 1);
+  const std::string longer = "; the old file\r\nHold a/much/longer/outbound/path/than/before/\r\nGong\r\n";
+  hold_ = "a/much/longer/outbound/path/than/before/";
   const ino_t old_inode = inode("binkley.cfg");
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
   EXPECT_TRUE(write_config(cfg()));
   EXPECT_EQ(dir_.read("binkley.cfg"), longer);
   EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLD);
   // Shorter than what is there now: cut to its length.
-  set_keyword_value(KW_HOLD, "x/", "test", 1);
+  hold_ = "x/";
   EXPECT_TRUE(write_config(cfg()));
-  EXPECT_EQ(dir_.read("binkley.cfg"), "Gong\r\nHold x/\r\n");
+  EXPECT_EQ(dir_.read("binkley.cfg"), "; the old file\r\nHold x/\r\nGong\r\n");
   EXPECT_EQ(dir_.read("binkley.cfg.bak"), longer);
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   EXPECT_EQ(inode("binkley.cfg"), old_inode);
@@ -340,6 +363,96 @@ TEST_F(ConfigSave, StagedBackupGoesOnAFatalExit) {
   EXPECT_EQ(dir_.names(), (std::set<std::string>{"binkley.cfg", "binkley.cfg.bak"}));
   EXPECT_EQ(dir_.read("binkley.cfg"), OLD);
   EXPECT_EQ(dir_.read("binkley.cfg.bak"), OLDER);
+}
+
+}  // namespace
+}  // namespace zant::test
+
+namespace zant::test {
+namespace {
+
+// A file another program changed since it was read is never saved over unseen: the save
+// reports it and writes nothing, unless the operator agreed to replace that version.
+TEST(ConfigChangedOnDisk, AnotherProgramsVersionIsNotReplacedUnseen) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryDisk&)> meanwhile;
+    bool changed;
+  };
+  const std::string original = "; mine\r\nSysop Jo\r\n";
+  const Case cases[] = {
+      {"nothing happened", [](MemoryDisk&) {}, false},
+      {"written again later, the same bytes", [&](MemoryDisk& d) { d.put("binkley.cfg", original, 631152999); }, true},
+      {"other contents, same size and time",
+       [](MemoryDisk& d) { d.put("binkley.cfg", "; mine\r\nSysop Al\r\n"); }, true},
+      {"longer", [](MemoryDisk& d) { d.put("binkley.cfg", "; mine\r\nSysop Jo\r\nGong\r\n"); }, true},
+      {"gone", [](MemoryDisk& d) { (void)d.unlink("binkley.cfg"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDisk disk;
+    disk.put("binkley.cfg", original);
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.read_config(disk, "binkley.cfg"));
+    cfg.set_keyword_value(KW_SYSOP, "Jane");
+    c.meanwhile(disk);
+    const std::string there = disk.has("binkley.cfg") ? disk.get("binkley.cfg") : "(gone)";
+    EXPECT_EQ(cfg.changed_on_disk(disk), c.changed);
+    const SaveOutcome first = cfg.write_config(disk);
+    if (!c.changed) {
+      EXPECT_EQ(first.status, SaveStatus::Saved);
+      continue;
+    }
+    EXPECT_EQ(first.status, SaveStatus::ChangedOnDisk);
+    EXPECT_EQ(disk.has("binkley.cfg") ? disk.get("binkley.cfg") : "(gone)", there);
+    EXPECT_FALSE(disk.has("binkley.cfg.bak"));
+    // Agreed: the other version goes to .bak (where there is one) and ours is saved.
+    EXPECT_EQ(cfg.write_config(disk, true).status, SaveStatus::Saved);
+    EXPECT_NE(disk.get("binkley.cfg").find("Sysop Jane"), std::string::npos);
+    if (there != "(gone)") {
+      EXPECT_EQ(disk.get("binkley.cfg.bak"), there);
+    }
+    // After the save the file as written is the file as read.
+    EXPECT_FALSE(cfg.changed_on_disk(disk));
+  }
+}
+
+TEST(ConfigChangedOnDisk, AFileThatAppearedSinceStartCountsAsChanged) {
+  MemoryDisk disk;
+  ConfigFile cfg;
+  clear_pending_config_notices();
+  EXPECT_FALSE(cfg.read_config(disk, "binkley.cfg"));
+  clear_pending_config_notices();
+  cfg.set_mark(KW_GONG);
+  disk.put("binkley.cfg", "Hold elsewhere/\r\n");
+  EXPECT_EQ(cfg.write_config(disk).status, SaveStatus::ChangedOnDisk);
+  EXPECT_EQ(disk.get("binkley.cfg"), "Hold elsewhere/\r\n");
+}
+
+// Where the directory takes no new file and no .bak exists, the save is done in place
+// but says that no copy of the old version could be kept.
+TEST(ConfigBackup, ASaveWithoutABackupSaysSo) {
+  struct NoNewFiles : MemoryDisk {
+    int create_temp(const std::string&, const std::string&, std::string*, int*) override { return EACCES; }
+    int create_exclusive(const std::string&, mode_t, int*) override { return EACCES; }
+  };
+  for (const bool bak_exists : {false, true}) {
+    SCOPED_TRACE(bak_exists);
+    NoNewFiles disk;
+    disk.put("binkley.cfg", "Sysop Jo\r\n");
+    if (bak_exists) disk.put("binkley.cfg.bak", "Sysop older\r\n");
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.read_config(disk, "binkley.cfg"));
+    cfg.set_keyword_value(KW_SYSOP, "Al");
+    const SaveOutcome outcome = cfg.write_config(disk);
+    EXPECT_EQ(outcome.status, SaveStatus::Saved);
+    EXPECT_EQ(disk.get("binkley.cfg"), "Sysop Al\r\n");
+    EXPECT_EQ(outcome.backup_kept, bak_exists);
+    EXPECT_EQ(disk.has("binkley.cfg.bak"), bak_exists);
+    if (bak_exists) {
+      EXPECT_EQ(disk.get("binkley.cfg.bak"), "Sysop Jo\r\n");
+    }
+  }
 }
 
 }  // namespace

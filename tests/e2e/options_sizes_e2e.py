@@ -29,9 +29,10 @@ CONFIG = (b"Sysop Jo Bloggs\r\nSystem The Lakeside BBS\r\nAddress 2:250/1\r\nHol
 
 
 def written_config(sysop, gong=True):
-    """The file a save writes from CONFIG's values (in the writer's own order)."""
-    return (b"Baud 19200\r\n" + (b"Gong\r\n" if gong else b"") + b"Hold /var/spool/out/\r\nPort 1\r\n"
-            b"Sysop " + sysop.encode() + b"\r\nSystem The Lakeside BBS\r\nAddress 2:250/1\r\n")
+    """The file a save writes: CONFIG with the Sysop line changed (and Gong's line gone
+    when it was switched off), every other line as it was."""
+    return (b"Sysop " + sysop.encode() + b"\r\nSystem The Lakeside BBS\r\nAddress 2:250/1\r\n"
+            b"Hold /var/spool/out/\r\n" + (b"Gong\r\n" if gong else b"") + b"Baud 19200\r\nPort 1\r\n")
 
 
 def start_zant(t, zant):

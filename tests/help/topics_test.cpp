@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 #include "options/group_form.h"
@@ -39,6 +40,7 @@ class BuiltHelpFile : public ::testing::Test {
 
   std::unique_ptr<HelpFileSource> file_;
   HelpIndex index_;
+  ConfigFile cfg_;  // the name fields, marked and not
 };
 
 // F1 on a form row or picker item asks for the row's whole name field (padding and check
@@ -49,7 +51,7 @@ TEST_F(BuiltHelpFile, EveryKeywordRowHasItsTopic) {
   for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
     if (row == ROW_END_OF_KEYWORDS || row == ROW_END_OF_TABLE) continue;
     SCOPED_TRACE(keyword_text(row));
-    EXPECT_TRUE(has_topic(keyword_table[row].name));
+    EXPECT_TRUE(has_topic(cfg_.row(row).name));
     EXPECT_TRUE(has_topic(std::string(keyword_text(row)) + " "));
   }
 }
@@ -60,9 +62,9 @@ TEST_F(BuiltHelpFile, MarkedRowsAskForTheSameTopic) {
   for (int row = 0; row < KEYWORD_TABLE_ROWS; ++row) {
     if (row == ROW_END_OF_KEYWORDS || row == ROW_END_OF_TABLE) continue;
     SCOPED_TRACE(keyword_text(row));
-    set_mark(row);
-    EXPECT_TRUE(has_topic(keyword_table[row].name));
-    clear_mark(row);
+    cfg_.set_mark(row);
+    EXPECT_TRUE(has_topic(cfg_.row(row).name));
+    cfg_.clear_mark(row);
   }
 }
 
@@ -77,13 +79,13 @@ TEST_F(BuiltHelpFile, EveryFormRowAndItsEditWindowHaveTopics) {
     SCOPED_TRACE(form->title);
     ASSERT_FALSE(form->items.empty());
     for (const form_item& item : form->items) {
-      const keyword_entry& row = keyword_table[static_cast<std::size_t>(item.keyword)];
+      const keyword_entry& row = cfg_.row(item.keyword);
       SCOPED_TRACE(keyword_text(item.keyword));
       EXPECT_TRUE(has_topic(row.name));
-      set_mark(item.keyword);
+      cfg_.set_mark(item.keyword);
       EXPECT_TRUE(has_topic(row.name));
       EXPECT_TRUE(has_topic(title_topic(make_title(row.name).c_str())));
-      clear_mark(item.keyword);
+      cfg_.clear_mark(item.keyword);
       EXPECT_TRUE(has_topic(title_topic(make_title(row.name).c_str())));
     }
   }

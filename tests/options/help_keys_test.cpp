@@ -80,50 +80,50 @@ class HelpKeys : public test::OptionsTest {
 
 TEST_F(HelpKeys, EditLinesAskForTheirKeywordTheEditingHelpAndTheModemHelp) {
   set(KW_SYSOP, "Jo");
-  const auto sysop = [] { edit_text_value(KW_SYSOP, 80); };
+  const auto sysop = [this] { edit_text_value(cfg, KW_SYSOP, 80); };
   EXPECT_EQ(topic_for("", "<f1>", "<esc>", sysop), "Sysop");
   EXPECT_EQ(topic_for("", "<f2>", "<esc>", sysop), "edit line");
   EXPECT_EQ(topic_for("", "<f3>", "<esc>", sysop), "modem help");
   // The number field's own window has no title: F1 there is the editor's, for its keyword.
-  const auto boxtype = [] { edit_number_value(KW_BOXTYPE); };
+  const auto boxtype = [this] { edit_number_value(cfg, KW_BOXTYPE); };
   EXPECT_EQ(topic_for("", "<f1>", "<esc>", boxtype), "BoxType");
   EXPECT_EQ(topic_for("", "<f3>", "<esc>", boxtype), "modem help");
 }
 
 TEST_F(HelpKeys, EditingGoesOnWhereItWasAfterTheHelp) {
   set(KW_SYSOP, "Jo");
-  topic_for("<end>", "<f2>", "X<ret>", [] { edit_text_value(KW_SYSOP, 80); });
+  topic_for("<end>", "<f2>", "X<ret>", [this] { edit_text_value(cfg, KW_SYSOP, 80); });
   // F2 also moves a word right, as in every field: the text ends up the same here.
   EXPECT_EQ(value_text(KW_SYSOP), "JoX");
 }
 
 TEST_F(HelpKeys, ChoiceListsAndPickersAskForTheKeywordOfTheirItems) {
   // Whatever entry is under the bar, the LockBaud list asks for LockBaud.
-  EXPECT_EQ(topic_for("<down><down>", "<f1>", "<esc>", [] { edit_choice_value(KW_LOCKBAUD); }), "LockBaud");
+  EXPECT_EQ(topic_for("<down><down>", "<f1>", "<esc>", [this] { edit_choice_value(cfg, KW_LOCKBAUD); }), "LockBaud");
   // A picker asks for the keyword under the bar, its mark and padding included.
   set(KW_TASKVIEW);
-  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [] { pick_multitasking(); }), "TaskView");
+  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [this] { pick_multitasking(cfg); }), "TaskView");
 }
 
 TEST_F(HelpKeys, FormsAndTheOptionsMenuAskForTheRowUnderTheBar) {
   set(ROW_MULTITASKING);
   EXPECT_EQ(topic_for("<down><down><down><down><down><down><down>", "<f1>", "<esc>",
-                      [] { run_group_form(BINKLEY_SETUP_FORM); }),
+                      [this] { run_group_form(cfg, BINKLEY_SETUP_FORM); }),
             "Multi-tasking");
-  EXPECT_EQ(topic_for("<down>", "<f1>", "<esc>n", [] { options_menu(); }), "dials");
-  EXPECT_EQ(topic_for("<down><down><down><down>", "<f1>", "<esc>n", [] { options_menu(); }), "files");
+  EXPECT_EQ(topic_for("<down>", "<f1>", "<esc>n", [this] { options_menu(cfg); }), "dials");
+  EXPECT_EQ(topic_for("<down><down><down><down>", "<f1>", "<esc>n", [this] { options_menu(cfg); }), "files");
 }
 
 TEST_F(HelpKeys, ListEditorsPathPickerAndColourEditor) {
   // The list asks for its own topic; its entry line, titled " Dial's ", for "Dial's".
-  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [] { edit_list_keyword(KW_DIAL); }), "dial");
-  EXPECT_EQ(topic_for("<ret>", "<f1>", "<esc><esc>", [] { edit_list_keyword(KW_DIAL); }), "Dial's");
-  EXPECT_EQ(topic_for("<ret>", "<f2>", "<esc><esc>", [] { edit_list_keyword(KW_DIAL); }), "edit line");
+  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [this] { edit_list_keyword(cfg, KW_DIAL); }), "dial");
+  EXPECT_EQ(topic_for("<ret>", "<f1>", "<esc><esc>", [this] { edit_list_keyword(cfg, KW_DIAL); }), "Dial's");
+  EXPECT_EQ(topic_for("<ret>", "<f2>", "<esc><esc>", [this] { edit_list_keyword(cfg, KW_DIAL); }), "edit line");
   // The path line is an edit line like the others, F3 included.
   set(KW_HOLD, "/");
-  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [] { edit_path_value(KW_HOLD); }), "Hold");
-  EXPECT_EQ(topic_for("", "<f3>", "<esc>", [] { edit_path_value(KW_HOLD); }), "modem help");
-  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [] { edit_colors(); }), "color help");
+  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [this] { edit_path_value(cfg, KW_HOLD); }), "Hold");
+  EXPECT_EQ(topic_for("", "<f3>", "<esc>", [this] { edit_path_value(cfg, KW_HOLD); }), "modem help");
+  EXPECT_EQ(topic_for("", "<f1>", "<esc>", [this] { edit_colors(cfg); }), "color help");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The list editors, the path picker and the colour editor.
 #include <string>
+#include <vector>
 
 #include "base/null_guard.h"
 #include "colors/color_editor.h"
@@ -15,14 +16,14 @@ using test::OptionsTest;
 
 class ListEditor : public OptionsTest {
  protected:
-  static void dials(std::initializer_list<const char*> entries) {
-    int i = 0;
-    for (const char* e : entries) set_list_entry(KW_DIAL, i++, e, "test", 1);
-    sync_list_count(KW_DIAL, "test", 1);
+  void dials(std::initializer_list<const char*> entries) {
+    for (const char* e : entries) ASSERT_TRUE(cfg.add_list_entry(KW_DIAL, e));
   }
-  static std::string dial_list_text() {
+  std::string dial_list_text() const {
+    const std::vector<ListEntry>& list = cfg.list(KW_DIAL);
     std::string s;
-    for (int i = 0; i < LIST_MAX; ++i) s += std::string(dial_list[i] != nullptr ? dial_list[i] : "-") + "|";
+    for (std::size_t i = 0; i < static_cast<std::size_t>(LIST_MAX); ++i)
+      s += (i < list.size() ? list[i].text : std::string("-")) + "|";
     return s + value_text(KW_DIAL);
   }
 };
@@ -44,12 +45,44 @@ TEST_F(ListEditor, EntriesAreAddedChangedAndDeleted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     dials(c.start);
     keys(c.keys);
-    edit_list_keyword(KW_DIAL);
+    edit_list_keyword(cfg, KW_DIAL);
     EXPECT_EQ(dial_list_text(), c.after);
-    EXPECT_EQ(keyword_marked(KW_DIAL), std::string(c.after).find("(none)") == std::string::npos);
+    EXPECT_EQ(cfg.keyword_marked(KW_DIAL), std::string(c.after).find("(none)") == std::string::npos);
+    EXPECT_EQ(backend.pending(), 0u);
+  }
+}
+
+// An entry opens with the cursor after its text; one made by hand longer than the line is
+// edited whole.
+TEST_F(ListEditor, EntryLineGoesOnAfterTheTextAndKeepsLongEntriesWhole) {
+  std::string long_entry;
+  for (int i = 0; i < 3000; ++i) long_entry += static_cast<char>('a' + i % 26);
+  std::string middle_deleted = long_entry;
+  middle_deleted.erase(1500, 1);
+  std::string right_1500;
+  for (int i = 0; i < 1500; ++i) right_1500 += "<right>";
+  struct Case {
+    std::string start;
+    std::string keys;
+    std::string entry;
+  } cases[] = {
+      {"44- 00-44-", "/<ret>", "44- 00-44-/"},
+      {long_entry, "<home><del><ret>", long_entry.substr(1)},
+      {long_entry, "<home>" + right_1500 + "<del><ret>", middle_deleted},
+      {long_entry, "<ret>", long_entry},
+      {long_entry, "<home><del><esc>", long_entry},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.substr(0, 20));
+    reset();
+    dials({c.start.c_str()});
+    keys(("<ret>" + c.keys + "<esc>").c_str());
+    edit_list_keyword(cfg, KW_DIAL);
+    ASSERT_FALSE(cfg.list(KW_DIAL).empty());
+    EXPECT_EQ(cfg.list(KW_DIAL)[0].text, c.entry);
     EXPECT_EQ(backend.pending(), 0u);
   }
 }
@@ -59,7 +92,7 @@ TEST_F(ListEditor, RowsShowEntriesOrNotDefinedAndTheFormatWindow) {
   keys("<down><down><ret>");
   keys(test::SNAP);
   keys("<esc><esc>");
-  edit_list_keyword(KW_DIAL);
+  edit_list_keyword(cfg, KW_DIAL);
   EXPECT_EQ(snap_glyphs(5, 4, 72), "╔═══════════════════════════════ Dial's ═══════════════════════════════╗");
   EXPECT_EQ(snap_glyphs(6, 5, 13), " 44- 00-44-/ ");
   EXPECT_EQ(snap_glyphs(15, 5, 13), " Not Defined ");
@@ -74,14 +107,14 @@ TEST_F(ListEditor, AWriteThroughANullPointerEndsTheProgram) {
         null_check();
         null_guard_area()[0] ^= 1;
         keys("<ret>x<ret><esc>");
-        edit_list_keyword(KW_DIAL);
+        edit_list_keyword(cfg, KW_DIAL);
       },
       ::testing::ExitedWithCode(3), "\nabnormal program termination\n");
 }
 
 TEST_F(ListEditor, OtherRowsHaveNoListEditor) {
   keys("x");
-  edit_list_keyword(KW_SYSOP);
+  edit_list_keyword(cfg, KW_SYSOP);
   EXPECT_EQ(backend.pending(), 1u);
 }
 
@@ -130,14 +163,14 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " " + c.keys);
-    reset_keyword_table();
+    reset();
     rdisk.files.erase("new");
     rdisk.made.clear();
     set(KW_HOLD, c.start);
     keys(c.keys);
-    edit_path_value(KW_HOLD);
+    edit_path_value(cfg, KW_HOLD);
     EXPECT_EQ(value_text(KW_HOLD), c.value);
-    EXPECT_EQ(keyword_marked(KW_HOLD), c.marked);
+    EXPECT_EQ(cfg.keyword_marked(KW_HOLD), c.marked);
     EXPECT_EQ(rdisk.made.empty() ? "" : rdisk.made.back(), std::string(c.made));
     EXPECT_EQ(backend.pending(), 0u);
   }
@@ -146,7 +179,7 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
 TEST_F(PathPicker, NewDirectoriesAreMadeForTheUmaskToTrim) {
   set(KW_HOLD, "new");
   keys("<ret>yx");
-  edit_path_value(KW_HOLD);
+  edit_path_value(cfg, KW_HOLD);
   ASSERT_EQ(rdisk.modes.size(), 1u);
   EXPECT_EQ(rdisk.modes[0], 0777u);
 }
@@ -167,12 +200,12 @@ TEST_F(PathPicker, MissingFilesAreKeptOrEditedAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     set(KW_ABOUT, c.start);
     keys(c.keys);
-    edit_path_value(KW_ABOUT);
+    edit_path_value(cfg, KW_ABOUT);
     EXPECT_EQ(value_text(KW_ABOUT), c.value);
-    EXPECT_EQ(keyword_marked(KW_ABOUT), c.marked);
+    EXPECT_EQ(cfg.keyword_marked(KW_ABOUT), c.marked);
     EXPECT_EQ(backend.pending(), 0u);
   }
 }
@@ -182,7 +215,7 @@ TEST_F(PathPicker, LongPathsFitAndTheLineIsCentred) {
   set(KW_HOLD, long_path.c_str());
   keys(test::SNAP);
   keys("<ret>nn");
-  edit_path_value(KW_HOLD);
+  edit_path_value(cfg, KW_HOLD);
   EXPECT_EQ(value_text(KW_HOLD), long_path);
   EXPECT_EQ(snap_glyphs(11, 19, 2), "╔═");
   EXPECT_EQ(snap_glyphs(12, 19, 2), "║p");
@@ -231,17 +264,17 @@ TEST_F(ColorEditor, SavesNumbersOrTheFlag) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    reset_keyword_table();
+    reset();
     if (c.colors != nullptr) set(KW_COLORS, c.colors);
     if (c.vestrel) set(KW_VESTREL);
-    const bool row_before = keyword_marked(ROW_COLORS_VESTREL);
+    const bool row_before = cfg.keyword_marked(ROW_COLORS_VESTREL);
     keys(c.keys);
-    edit_colors();
+    edit_colors(cfg);
     EXPECT_EQ(value_text(KW_COLORS), c.after);
-    EXPECT_EQ(keyword_marked(KW_COLORS), std::string(c.after) != "(none)" && (c.colors != nullptr || !c.vestrel_after));
-    EXPECT_EQ(keyword_marked(KW_VESTREL), c.vestrel_after);
+    EXPECT_EQ(cfg.keyword_marked(KW_COLORS), std::string(c.after) != "(none)" && (c.colors != nullptr || !c.vestrel_after));
+    EXPECT_EQ(cfg.keyword_marked(KW_VESTREL), c.vestrel_after);
     const bool saved = std::string(c.keys).find("<f10>") != std::string::npos;
-    EXPECT_EQ(keyword_marked(ROW_COLORS_VESTREL), saved || row_before);
+    EXPECT_EQ(cfg.keyword_marked(ROW_COLORS_VESTREL), saved || row_before);
     EXPECT_EQ(backend.pending(), 0u);
   }
 }
@@ -251,7 +284,7 @@ TEST_F(ColorEditor, NestedAreasKeepTheirColoursAndTheScreenIsRepaintedAfterwards
   keys("<tab><tab><tab><right>");
   keys(test::SNAP);
   keys("<esc>");
-  edit_colors();
+  edit_colors(cfg);
   EXPECT_EQ(snap_attrs(4, 47, 1), "1B");   // Pending, recoloured
   EXPECT_EQ(snap_attrs(5, 49, 1), "78");   // the HighLite bar inside it, as it was
   EXPECT_EQ(snap_glyphs(3, 46, 1), "╔");   // the current area is outlined double

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh keyword table, the program's colours, no help file, an in-memory disk and a key
+// A fresh configuration (binkley.cfg, not on the disk yet), the program's colours, no help file, an in-memory disk and a key
 // queue for every options-editor test.
 #include <gtest/gtest.h>
 
@@ -35,11 +35,11 @@ class SnapBackend : public QueueBackend {
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_keyword_table();
     parse_command_line({});
     help_file_path.clear();
     config_file_name = "binkley.cfg";
     set_program_disk(&disk);
+    reset();
     set_config_notice([](const char*) { return 0; });
     // Every test starts on a blank screen, whatever the one before drew.
     cursor_move(0, 0);
@@ -49,17 +49,24 @@ class OptionsTest : public ::testing::Test {
     set_program_disk(nullptr);
     set_config_notice(nullptr);
     clear_pending_config_notices();
-    reset_keyword_table();
   }
 
+  // A fresh configuration read from binkley.cfg on the test's disk (as the program starts
+  // without one when the file is not there yet); the reader's notice is not kept.
+  void reset() {
+    cfg.read_config(disk, "binkley.cfg");
+    clear_pending_config_notices();
+  }
   // A keyword as the reader leaves it: the value (null for a flag) and the mark.
-  static void set(int row, const char* text = nullptr) {
-    if (text != nullptr) set_keyword_value(row, text, "test", 1);
-    set_mark(row);
+  void set(int row, const char* text = nullptr) {
+    if (text != nullptr) cfg.set_keyword_value(row, text);
+    cfg.set_mark(row);
   }
   void keys(const char* script) { backend.push_script(script); }
-  static const char* value(int row) { return keyword_table[static_cast<std::size_t>(row)].value; }
-  static std::string value_text(int row) { return value(row) != nullptr ? value(row) : "(none)"; }
+  std::string value_text(int row) const {
+    const std::string* value = cfg.value(row);
+    return value != nullptr ? *value : "(none)";
+  }
   // Part of a row of the last snap.
   std::string snap_glyphs(int row, int col, int len) const {
     return backend.snaps.empty() ? std::string() : test::row_glyphs(backend.snaps.back(), row, col, len);
@@ -70,6 +77,7 @@ class OptionsTest : public ::testing::Test {
 
   MemoryDisk disk;
   SnapBackend backend;
+  ConfigFile cfg;
 };
 
 }  // namespace zant::test

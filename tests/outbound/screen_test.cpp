@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound_screen.h"
 #include "screen/backend.h"
@@ -34,6 +37,8 @@ class RecordingBackend : public Backend {
   void present(const ScreenImage& screen, const CursorState&) override { last_ = screen; }
   bool next_key(KeyEvent& key) override {
     waits.push_back(last_);
+    // Another program at work while the screen waits for its nth key.
+    if (auto it = before_key.find(waits.size()); it != before_key.end()) it->second();
     if (keys_.empty()) return false;
     key = keys_.front();
     keys_.pop_front();
@@ -43,6 +48,7 @@ class RecordingBackend : public Backend {
   std::size_t pending() const { return keys_.size(); }
 
   std::vector<ScreenImage> waits;
+  std::map<std::size_t, std::function<void()>> before_key;  // by the number of the wait (from 1)
   int beeps = 0;
 
  private:
@@ -54,18 +60,18 @@ class OutboundScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     set_program_disk(&disk);
-    set_keyword_value(KW_HOLD, "outbound/", "test", 1);
-    set_list_entry(KW_ADDRESS, 0, "1:100/10", "test", 2);
+    cfg.set_keyword_value(KW_HOLD, "outbound/");
+    cfg.set_mark(KW_HOLD);
+    ASSERT_TRUE(cfg.add_list_entry(KW_ADDRESS, "1:100/10"));
     disk.put_dir("outbound");
   }
   void TearDown() override {
     set_program_disk(nullptr);
-    reset_keyword_table();
     set_help_file_opener(nullptr);
   }
   void run(const char* keys) {
     backend.push_script(keys);
-    outbound_screen();
+    outbound_screen(cfg);
     EXPECT_EQ(backend.pending(), 0u);
   }
   std::string row(std::size_t wait, int r, int col = 0, int len = 80) {
@@ -74,6 +80,7 @@ class OutboundScreen : public ::testing::Test {
 
   test::MemoryDisk disk;
   RecordingBackend backend;
+  ConfigFile cfg;
 };
 
 TEST_F(OutboundScreen, EmptyOutboundCommandsThatNeedALineSayNothingIsSelected) {
@@ -153,10 +160,10 @@ TEST_F(OutboundScreen, RebuildDropsTheLinesOfALongerList) {
   disk.put("outbound/00fa0003.flo", "x");
   Menu* menu = menu_create(OUTBOUND_MENU_MIN_ROWS, 78, 0x0B, 0x70, 0, 0);
   std::vector<OutboundEntry> table;
-  EXPECT_EQ(build_outbound_list(0, menu, &table), 3);
+  EXPECT_EQ(build_outbound_list(outbound_settings(cfg), 0, menu, &table), 3);
   EXPECT_EQ(menu_item_count(menu), 3);
   ASSERT_EQ(disk.unlink("outbound/00fa0002.flo"), 0);
-  EXPECT_EQ(build_outbound_list(3, menu, &table), 2);
+  EXPECT_EQ(build_outbound_list(outbound_settings(cfg), 3, menu, &table), 2);
   EXPECT_EQ(menu_item_count(menu), 2);
   EXPECT_EQ(menu_item_at(menu, 2, 0), nullptr);
   menu_destroy(menu);
@@ -178,7 +185,7 @@ TEST_F(OutboundScreen, FlavourMenuKeys) {
     const char* keys;
     int flavour;
   } cases[] = {
-      {"r", 0}, {"R", 0}, {"u", 1}, {"s", 2}, {"p", 3}, {"<esc>", 0}, {"<down><esc>", 1}, {"<up><ret>", 3},
+      {"r", 0}, {"R", 0}, {"u", 1}, {"s", 2}, {"p", 3}, {"<esc>", -1}, {"<down><esc>", -1}, {"<up><ret>", 3},
       // Every read, also the one after help, starts on Normal.
       {"<down><down><f1><ret>", 0},
   };
@@ -211,7 +218,8 @@ TEST_F(OutboundScreen, EmptyOutboundStillPolls) {
 }
 
 TEST_F(OutboundScreen, AddingWithoutHoldSaysSoBeforeAnyQuestion) {
-  clear_keyword_value(KW_HOLD, "test", 3);
+  cfg.clear_keyword_value(KW_HOLD);
+  cfg.clear_mark(KW_HOLD);
   for (const char* key : {"p", "r", "s", "u"}) {
     SCOPED_TRACE(key);
     backend.waits.clear();
@@ -223,11 +231,21 @@ TEST_F(OutboundScreen, AddingWithoutHoldSaysSoBeforeAnyQuestion) {
 }
 
 TEST_F(OutboundScreen, BadAddressEndsTheCommandWithItsReason) {
-  for (const char* answer : {"2:250/1", "250", "abc/def", "250/1.5"}) {
-    SCOPED_TRACE(answer);
+  struct Case {
+    const char* answer;
+    const char* reason;
+  } cases[] = {
+      {"2:250/1", "zone 2 is not this node's zone 1                "},
+      {"250", "Address must be net/node, for example 250/1     "},
+      {"abc/def", "Address must be net/node, for example 250/1     "},
+      {"250/1.5", "points are not handled (point 5)                "},
+      {"1:0/0", "0/0 is no node                                  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
     backend.waits.clear();
-    run((std::string("p") + answer + "<ret><ret>q").c_str());
-    EXPECT_EQ(row(backend.waits.size() - 2, 15, 15, 48), "Address must be net/node, for example 250/1     ");
+    run((std::string("p") + c.answer + "<ret><ret>q").c_str());
+    EXPECT_EQ(row(backend.waits.size() - 2, 15, 15, 48), c.reason);
   }
   EXPECT_EQ(disk.files.size(), 1u);
 }
@@ -241,6 +259,54 @@ TEST_F(OutboundScreen, KillingTheLastLineLeavesTheBarOnTheNewLastLine) {
   const ScreenImage& last = backend.waits.back();
   EXPECT_EQ(test::row_attrs(last, 2, 1, 1), "79");
   EXPECT_EQ(test::row_glyphs(last, 3, 66, 12), "            ");
+}
+
+// The list showed the file at one size; before K is confirmed the mailer appends to it.
+TEST_F(OutboundScreen, KillOfAFileThatChangedSaysSoAndDeletesNothing) {
+  disk.put("outbound/00fa0001.flo", "/a\r\n");
+  backend.before_key[3] = [this] { disk.put("outbound/00fa0001.flo", "/a\r\n/b\r\n"); };
+  run("ky<ret><ret>q");
+  EXPECT_EQ(disk.get("outbound/00fa0001.flo"), "/a\r\n/b\r\n");
+  ASSERT_GE(backend.waits.size(), 4u);
+  EXPECT_EQ(row(3, 15, 15, 48), "00FA0001.FLO has changed since the list was show");
+  EXPECT_EQ(row(3, 16, 15, 48), "n; nothing was deleted                          ");
+  // The list is read again: it shows the new size.
+  EXPECT_NE(row(backend.waits.size() - 1, 1).find("     8   00FA0001.FLO"), std::string::npos);
+}
+
+// Esc in any question of Poll, Request, Send and Update ends the command: nothing is
+// written, and the Esc is never taken into an answer.
+TEST_F(OutboundScreen, EscInEveryQuestionWritesNothing) {
+  disk.put("/files/a.zip", "zip");
+  for (const char* keys :
+       {"p<esc>", "p250/1<esc>", "p250/1<ret><esc>", "r<esc>", "r250/1<ret><esc>", "r250/1<ret>FILES<esc>",
+        "r250/1<ret>FILES<ret><esc>", "s<esc>", "s250/1<ret><esc>", "s250/1<ret>/files/a.zip<esc>",
+        "s250/1<ret>/files/a.zip<ret><esc>", "s250/1<ret>/files/a.zip<ret><ret><esc>", "u<esc>",
+        "u250/1<ret>/files/a.zip<esc>", "u250/1<ret>/files/a.zip<ret><esc>"}) {
+    SCOPED_TRACE(keys);
+    backend.waits.clear();
+    const auto before = disk.files;
+    run((std::string(keys) + "q").c_str());
+    EXPECT_EQ(disk.files.size(), before.size());
+    EXPECT_FALSE(disk.has("outbound/00fa0001.req"));
+    EXPECT_FALSE(disk.has("outbound/00fa0001.flo"));
+  }
+}
+
+TEST_F(OutboundScreen, ControlCharactersAreNeverTakenIntoAnAnswer) {
+  const int beeps = backend.beeps;
+  run("r250/1<ret>FI\x01LES<ret><ret>q");
+  EXPECT_EQ(disk.get("outbound/00fa0001.req"), "FILES\r\n");
+  EXPECT_EQ(backend.beeps, beeps + 1);
+}
+
+TEST_F(OutboundScreen, TheOwnAddressIsAskedAbout) {
+  run("p1:100/10<ret>n<ret>q");
+  EXPECT_EQ(row(backend.waits.size() - 2, 15, 15, 48), "That is this node's own address. Go on (Y/N)?  n");
+  EXPECT_FALSE(disk.has("outbound/0064000a.flo"));
+  backend.waits.clear();
+  run("p100/10<ret>y<ret><ret>q");
+  EXPECT_TRUE(disk.has("outbound/0064000a.flo"));
 }
 
 TEST_F(OutboundScreen, KillDeclinedOrEmptyLeavesTheFile) {

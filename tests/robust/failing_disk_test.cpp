@@ -1,11 +1,13 @@
 // Saves through the screens on a disk that fails: every call a save makes fails once in
 // turn, as a plain error, on a full disk and (for a write) as a short write. Whatever
-// fails, the message is shown, the old file is byte for byte as it was, nothing but the
-// file and its backup is left, no descriptor stays open, and the program goes on: the
-// next save through the same screen succeeds.
+// fails, the message (with the system's reason, where the screen gives one) is shown, the
+// old file is byte for byte as it was, nothing but the file and its backup is left, no
+// descriptor stays open, and the program goes on: the next save through the same screen
+// succeeds.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,10 +32,19 @@ class MessageBackend : public QueueBackend {
   bool next_key(KeyEvent& key) override {
     for (const std::string& row : screen_rows(last_screen)) {
       if (row.find("bad file") != std::string::npos) saw_bad_file = true;
+      seen += row;
+      seen += '\n';
     }
     return QueueBackend::next_key(key);
   }
+  // True when a screen shown at a key wait since the last forget held text on one row.
+  bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
+  void forget() {
+    saw_bad_file = false;
+    seen.clear();
+  }
   bool saw_bad_file = false;
+  std::string seen;  // the rows of every screen waited on, one per line
 };
 
 struct Fault {
@@ -87,7 +98,6 @@ class FailingDisk : public ::testing::Test {
     set_program_disk(nullptr);
     set_config_notice(nullptr);
     clear_pending_config_notices();
-    reset_keyword_table();
     free_event_lines();
   }
 
@@ -105,6 +115,7 @@ class FailingDisk : public ::testing::Test {
 TEST_F(FailingDisk, ConfigurationSavedFromTheOptionsMenu) {
   const std::string old_text = "; the node\r\nGong\r\nHold outbound/\r\n";
   const std::string older_text = "Hold older/\r\n";
+  // The reader's notices; a save's own messages go to the message window.
   std::vector<std::string> notices;
   set_config_notice([&notices](const char* text) {
     notices.emplace_back(text);
@@ -112,9 +123,9 @@ TEST_F(FailingDisk, ConfigurationSavedFromTheOptionsMenu) {
   });
   // Gong switched off in Binkley Setup, then Esc and Y.
   const char* const keys = "bg<esc><esc>y";
+  ConfigFile cfg;
   const auto load = [&] {
-    reset_keyword_table();
-    ASSERT_TRUE(read_config("binkley.cfg"));
+    ASSERT_TRUE(cfg.read_config(disk_, "binkley.cfg"));
     notices.clear();
     disk_.calls.clear();
   };
@@ -122,37 +133,60 @@ TEST_F(FailingDisk, ConfigurationSavedFromTheOptionsMenu) {
   fresh_disk("binkley.cfg", old_text, older_text);
   load();
   backend_.push_script(keys);
-  options_menu();
+  options_menu(cfg);
   const std::string new_text = disk_.get("binkley.cfg");
-  ASSERT_NE(new_text, old_text);
+  ASSERT_EQ(new_text, "; the node\r\nHold outbound/\r\n");
   ASSERT_TRUE(notices.empty());
   const std::vector<Fault> faults = faults_of(disk_.calls);
   ASSERT_GE(faults.size(), 6u);
 
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault_name(fault));
+    // The save alone, with the change the keys make: whether it fails, and whether the old
+    // version was kept, decides what the screen must show.
+    fresh_disk("binkley.cfg", old_text, older_text);
+    load();
+    cfg.clear_mark(KW_GONG);
+    disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
+    const SaveOutcome alone = cfg.write_config(disk_);
+    ASSERT_NE(alone.status, SaveStatus::Unchanged);
+    ASSERT_NE(alone.status, SaveStatus::ChangedOnDisk);
+    const bool failed = alone.status == SaveStatus::Failed;
+    if (failed) {
+      EXPECT_NE(alone.error, 0);
+    }
+
+    // The same through the screens. A failed save keeps the operator in the options menu:
+    // a key for the message, then Esc and N leave it without saving. A save that kept no
+    // backup says so and waits for a key.
     fresh_disk("binkley.cfg", old_text, older_text);
     load();
     disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
-    backend_.push_script(keys);
-    options_menu();
+    backend_.forget();
+    backend_.push_script(std::string(keys) + (failed ? "x<esc>n" : !alone.backup_kept ? "x" : ""));
+    options_menu(cfg);
     EXPECT_EQ(backend_.pending(), 0u);
     const std::set<std::string> allowed = {"binkley.cfg", "binkley.cfg.bak"};
     EXPECT_EQ(names_on(disk_), allowed);
     EXPECT_EQ(disk_.open_count(), 0u);
-    if (!notices.empty()) {
-      EXPECT_EQ(notices, std::vector<std::string>{"bad file"});
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(backend_.saw_bad_file, failed);
+    if (failed) {
+      EXPECT_TRUE(backend_.saw(std::strerror(alone.error))) << std::strerror(alone.error);
       EXPECT_EQ(disk_.get("binkley.cfg"), old_text);
     } else {
-      // A step the save can do without (the backup, the directory's flush) may fail
-      // without a word; then the new file is there whole.
+      // A step the save can do without (the backup, the directory's flush) may fail; then
+      // the new file is there whole, and a backup not kept is said.
       EXPECT_EQ(disk_.get("binkley.cfg"), new_text);
+      EXPECT_EQ(backend_.saw("was saved, but no backup"), !alone.backup_kept);
     }
-    // The program goes on: the table still holds the change, and the next save writes it.
-    notices.clear();
+    // The program goes on: the configuration still holds the change, and the next save
+    // writes it (after a save that worked there is nothing left to write).
+    backend_.forget();
     backend_.push_script("<esc>y");
-    options_menu();
-    EXPECT_TRUE(notices.empty());
+    options_menu(cfg);
+    EXPECT_EQ(backend_.pending(), 0u);
+    EXPECT_FALSE(backend_.saw_bad_file);
     EXPECT_EQ(disk_.get("binkley.cfg"), new_text);
   }
 }
@@ -197,11 +231,12 @@ TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
     EXPECT_EQ(disk_.open_count(), 0u);
     EXPECT_EQ(disk_.get(EVENT_FILE_NAME), rc == 0 ? new_text : old_text);
 
-    // The same through the screen: the message is shown and the screen comes back.
+    // The same through the screen: the message is shown and the screen stays open, the
+    // typed row as it was (Esc then leaves without saving).
     fresh_disk(EVENT_FILE_NAME, old_text, older_text);
     disk_.fail(fault.call, fault.error, fault.nth + used_by_load(fault.call), fault.short_write);
     backend_.saw_bad_file = false;
-    backend_.push_script(std::string(keys) + (rc == 0 ? "" : "x"));
+    backend_.push_script(std::string(keys) + (rc == 0 ? "" : "x<esc>"));
     event_screen();
     EXPECT_EQ(backend_.pending(), 0u);
     EXPECT_EQ(backend_.saw_bad_file, rc != 0);
@@ -233,7 +268,7 @@ TEST_F(FailingDisk, FlowAndRequestFileAppends) {
   target = to;
   static const Command commands[] = {
       {"send", "out/00fa0001.hlo",
-       [] { return outbound_send("out/", target, 3, "files/a.zip", true); }, "^files/a.zip\r\n"},
+       [] { return outbound_send("out/", target, 3, "/files/a.zip", true); }, "^/files/a.zip\r\n"},
       {"request", "out/00fa0001.req", [] { return outbound_request("out/", target, 3, "NODELIST"); },
        "NODELIST\r\n"},
   };
@@ -242,7 +277,7 @@ TEST_F(FailingDisk, FlowAndRequestFileAppends) {
     const auto fresh = [&] {
       disk_ = MemoryDisk();
       disk_.put_dir("out");
-      disk_.put("files/a.zip", "zip");
+      disk_.put("/files/a.zip", "zip");
       disk_.put("out/00fa0001.hlo", command.file == std::string("out/00fa0001.hlo") ? old_text : "");
       disk_.put(command.file, old_text);
     };

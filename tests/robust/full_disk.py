@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A real full file system: a small tmpfs, mounted by the test (as root), holds the
 configuration and is then filled to the last byte. Saving from the options menu shows
-"bad file", the configuration stays byte for byte as it was, no temporary file is left,
-and the program goes on to its main menu. Skipped with a message where no tmpfs can be
+"bad file" and the system's reason, the configuration stays byte for byte as it was, no
+temporary file is left, and the operator stays in the options menu, from which Esc and N
+lead back to the main menu. Skipped with a message where no tmpfs can be
 mounted (not root, or no right to mount).
 
 usage: full_disk.py ZANT"""
@@ -28,8 +29,9 @@ def main():
         with open(os.path.join(mnt, "binkley.cfg"), "wb") as f:
             f.write(old)
         with open(os.path.join(base, "keys"), "w") as f:
-            # Gong off, Esc and Y: the save fails; a key for the message, then the main menu.
-            f.write("bbg<esc><esc>y<ret>")
+            # Gong off, Esc and Y: the save fails; a key for the message, back in the options
+            # menu Esc and N (no save), then the main menu.
+            f.write("bbg<esc><esc>y<ret><esc>n")
         # Fill the file system to its last byte.
         try:
             with open(os.path.join(mnt, "filler"), "wb") as f:
@@ -65,8 +67,9 @@ def main():
                 if f.read() != old:
                     problems.append("binkley.cfg.bak is not the old file")
         with open(frames, encoding="utf-8") as f:
-            if "bad file" not in f.read():
-                problems.append("no \"bad file\" message was shown")
+            shown = f.read()
+            if "bad file" not in shown or "No space left on device" not in shown:
+                problems.append("no \"bad file\" message with its reason was shown")
         with open(screen, encoding="utf-8") as f:
             if "Outbound Maintenance" not in f.read():
                 problems.append("the main menu did not come back")

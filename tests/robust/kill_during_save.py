@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A signal at random moments while zant saves a large configuration.
 
-With SIGKILL (the default) the options menu is left with Esc and Y 200 times in a row from
-a key script and the process killed at a random moment: after every kill the configuration
+With SIGKILL (the default) a switch is turned on or off and the options menu left with Esc
+and Y 200 times in a row from a key script (each save writes the file: it alternates
+between two versions) and the process killed at a random moment: after every kill the configuration
 is either the file as it was or the file as saved, whole, never a mix or a truncation, and
 no temporary file stays but the ones a killed save could not remove.
 
@@ -29,14 +30,17 @@ import time
 ROUNDS = 15          # kills, each at a random moment of a run of SAVES saves (about 2 s)
 SAVES = 200
 TERMINAL_ROUNDS = 6  # runs in a terminal, one save each, per signal
-FILES = ("binkley.cfg", "binkley.cfg.bak", "keys")
+FILES = ("binkley.cfg", "binkley.cfg.bak", "keys", "keys1")
+# One save: NoZones (the file's last line) switched off in the Net Options form. A second
+# switches it on again, added at the end: the file as it was.
+SAVE_KEYS = "bnn<esc><esc>y"
 
 
 def large_configuration():
     lines = [b"; a large configuration"]
     for i in range(20000):
         lines.append(b"Sysop Sysop Number %d" % i if i % 2 else b"; comment %d" % i)
-    lines += [b"Gong", b"Hold /var/spool/outbound/", b"Address 2:250/1"]
+    lines += [b"Gong", b"Hold /var/spool/outbound/", b"Address 2:250/1", b"NoZones"]
     return b"\r\n".join(lines) + b"\r\n"
 
 
@@ -101,11 +105,15 @@ def check_directory(work, original, saved, round_, problems, strict):
             os.unlink(os.path.join(work, name))  # a killed save's temporary file
 
 
-def saved_version(zant, work, keys, original):
-    """The bytes every save writes: one run to the end."""
+def saved_version(zant, work, original):
+    """The bytes an odd save writes (an even one gives the original back): one run of one
+    save to the end."""
     cfg = os.path.join(work, "binkley.cfg")
     with open(cfg, "wb") as f:
         f.write(original)
+    keys = os.path.join(work, "keys1")
+    with open(keys, "w") as f:
+        f.write(SAVE_KEYS + "<esc>")
     subprocess.run([zant, "--keys", keys, "binkley.cfg"], cwd=work, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
     saved = read(cfg)
@@ -124,8 +132,8 @@ def signal_during_saves(zant, sig):
         original = large_configuration()
         keys = os.path.join(work, "keys")
         with open(keys, "w") as f:
-            f.write("b<esc>y" * SAVES + "<esc>")
-        saved = saved_version(zant, work, keys, original)
+            f.write(SAVE_KEYS * SAVES + "<esc>")
+        saved = saved_version(zant, work, original)
         problems = []
         during = 0
         creations = Creations(work)
@@ -176,10 +184,7 @@ def signal_during_terminal_save(zant, sig, hang_up=False):
     rng = random.Random(61 + sig)
     original = large_configuration()
     with tempfile.TemporaryDirectory(prefix="zant-signal-") as scratch:
-        keys = os.path.join(scratch, "keys")
-        with open(keys, "w") as f:
-            f.write("b<esc>y<esc>")
-        saved = saved_version(zant, scratch, keys, original)
+        saved = saved_version(zant, scratch, original)
     problems = []
     during = 0
     for round_ in range(TERMINAL_ROUNDS):
@@ -193,6 +198,11 @@ def signal_during_terminal_save(zant, sig, hang_up=False):
             pid = shell_child_pid(t)
             t.keys("b")
             t.wait_text("[ Binkley Options ]")
+            t.keys("n")
+            t.wait_text(" Net Options ")
+            t.keys("n")
+            t.keys("Escape")
+            t.wait_for(lambda s: " Net Options " not in s, "the form to close")
             t.keys("Escape")
             t.wait_text("Save the Configuration file??")
             # The creation is reported even when the save is over before it is looked at.
@@ -245,8 +255,8 @@ def kill_during_saves(zant):
         original = large_configuration()
         keys = os.path.join(work, "keys")
         with open(keys, "w") as f:
-            f.write("b<esc>y" * SAVES + "<esc>")
-        saved = saved_version(zant, work, keys, original)
+            f.write(SAVE_KEYS * SAVES + "<esc>")
+        saved = saved_version(zant, work, original)
         problems = []
         for round_ in range(ROUNDS):
             with open(os.path.join(work, "binkley.cfg"), "wb") as f:

@@ -400,18 +400,19 @@ struct ScrollCase {
   int cursor;              // the cursor's cell in the field
 };
 
-// A one-row field that holds more than its cells: the text scrolls sideways in them.
+// A one-row field that holds more than its cells: the text scrolls sideways in them, and
+// its first and last cell mark hidden text on their side (the cursor never stands there).
 TEST_F(FieldEditorTest, OneRowFieldLongerThanItsCellsScrollsSideways) {
   static const ScrollCase cases[] = {
-      {"abcdefghijklmnopqrst", "<end>", "abcdefghijklmnopqrst", "lmnopqrst ", 9},
-      {"abcdefghijklmnopqrst", "<end><home>", "abcdefghijklmnopqrst", "abcdefghij", 0},
+      {"abcdefghijklmnopqrst", "<end>", "abcdefghijklmnopqrst", "\x11mnopqrst ", 9},
+      {"abcdefghijklmnopqrst", "<end><home>", "abcdefghijklmnopqrst", "abcdefghi\x10", 0},
       {"abcdefghijklmnopqrst", "<end><left><left><left><left><left><left><left><left><left><left>",
-       "abcdefghijklmnopqrst", "klmnopqrst", 0},
-      {"", "0123456789ABCD", "0123456789ABCD", "56789ABCD ", 9},
+       "abcdefghijklmnopqrst", "\x11klmnopqr\x10", 1},
+      {"", "0123456789ABCD", "0123456789ABCD", "\x11" "6789ABCD ", 9},
       // Typing stops at the capacity (25), not at the cells.
-      {"", "0123456789012345678901234XYZ", "0123456789012345678901234", "5678901234", 9},
-      {"abcdefghijklmnopqrst", "<end><bs>", "abcdefghijklmnopqrs", "klmnopqrs ", 9},
-      {"abcdefghijklmnopqrstuvwxyz0123", "<end>", "abcdefghijklmnopqrstuvwxy", "pqrstuvwxy", 9},
+      {"", "0123456789012345678901234XYZ", "0123456789012345678901234", "\x11" "678901234", 9},
+      {"abcdefghijklmnopqrst", "<end><bs>", "abcdefghijklmnopqrs", "\x11lmnopqrs ", 9},
+      {"abcdefghijklmnopqrstuvwxyz0123", "<end>", "abcdefghijklmnopqrstuvwxy", "\x11qrstuvwxy", 9},
       // A text that shrinks comes back into sight rather than leaving the cells blank.
       {"abcdefghijklmnopqrst", "<end><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs><bs>", "abcde",
        "abcde     ", 5},
@@ -431,6 +432,50 @@ TEST_F(FieldEditorTest, OneRowFieldLongerThanItsCellsScrollsSideways) {
   }
 }
 
+// An edit line opens with the cursor after its text; a shown number is typed over.
+TEST_F(FieldEditorTest, CursorAtTheEndAndTypingThatReplaces) {
+  struct Case {
+    const char* initial;
+    const char* keys;
+    bool replaces;
+    const char* expected;  // '|' marks the cursor when the edit ends
+  } cases[] = {
+      {"abc", "d", false, "abcd|"},
+      {"abc", "<left>x", false, "abx|c"},
+      {"abc", "<home>x", false, "x|abc"},
+      {"", "xy", false, "xy|"},
+      {"0", "50", true, "50|"},
+      {"7", "5", true, "5|"},
+      // Any other key first: typing edits the text from the cursor.
+      {"7", "<end>5", true, "75|"},
+      {"7", "<bs>3", true, "3|"},
+      {"12", "<home>9", true, "9|12"},
+      {"7", "<k-0-0>5", true, "75|"},
+      {"7", "<a-x>5", true, "75|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.initial) + " + " + c.keys);
+    FieldSpec s = spec(1, 10, FE_START_INSERT);
+    s.start_at_end = true;
+    s.typing_replaces = c.replaces;
+    std::string result;
+    EXPECT_EQ(edit(c.initial, std::string(c.keys) + "<ret>", s, 11, &result), 0);
+    EXPECT_EQ(result, without_mark(c.expected));
+    EXPECT_EQ(cursor_offset(s), static_cast<int>(std::string(c.expected).find('|')));
+  }
+}
+
+// A field too narrow for marks (fewer than three cells) scrolls without them.
+TEST_F(FieldEditorTest, NarrowScrollingFieldHasNoMarks) {
+  FieldSpec s = spec(1, 2);
+  s.capacity = 10;
+  std::string result;
+  EXPECT_EQ(edit("abcdef", "<end><left><left><ret>", s, 11, &result), 0);
+  EXPECT_EQ(result, "abcdef");
+  EXPECT_EQ(win_cell(win_, 0, 0).ch, 'e');
+  EXPECT_EQ(win_cell(win_, 0, 1).ch, 'f');
+}
+
 // The event rows: 4,095 characters in a field of 69 cells, one of several in the window.
 TEST_F(FieldEditorTest, LongLineInANarrowFieldKeepsEveryCharacter) {
   Window* rows = win_create(3, 69, 0x17);
@@ -447,7 +492,8 @@ TEST_F(FieldEditorTest, LongLineInANarrowFieldKeepsEveryCharacter) {
   EXPECT_EQ(std::string(result.data()), text);
   // Full: the cursor stays on the last character, in the field's last cell.
   EXPECT_EQ(win_cell(rows, 1, 68).ch, 'Z');
-  EXPECT_EQ(win_cell(rows, 1, 0).ch, 'x');
+  EXPECT_EQ(win_cell(rows, 1, 1).ch, 'x');
+  EXPECT_EQ(win_cell(rows, 1, 0).ch, FIELD_MORE_LEFT);
   EXPECT_EQ(win_cell(rows, 0, 0).ch, ' ');  // the rows around the field are not touched
   EXPECT_EQ(win_cell(rows, 2, 0).ch, ' ');
   EXPECT_EQ(physical_cursor().col, 5 + 68);
