@@ -242,6 +242,15 @@ bool update_command(const OutboundSettings& settings, const std::string& prefix)
   return true;
 }
 
+// "Hold outbound/: Permission denied": why the list is empty.
+std::string listing_fault(const std::string& prefix, int error) {
+  std::string hold = prefix;
+  // A value longer than the message window shows its two ends.
+  constexpr std::size_t SHOWN = 60;
+  if (hold.size() > SHOWN) hold = hold.substr(0, SHOWN / 2 - 2) + "..." + hold.substr(hold.size() - (SHOWN / 2 - 1));
+  return "Hold " + hold + ": " + outbound_list_fault(prefix, error);
+}
+
 }  // namespace
 
 int choose_flavour() {
@@ -280,8 +289,10 @@ int choose_flavour() {
 }
 
 int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
-                        std::vector<OutboundEntry>* table) {
-  read_outbound(settings.prefix, settings.own, table);
+                        std::vector<OutboundEntry>* table, std::string* fault) {
+  int error = 0;
+  read_outbound(settings.prefix, settings.own, table, &error);
+  if (fault != nullptr) *fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
 }
@@ -293,12 +304,17 @@ void outbound_screen(const ConfigFile& cfg) {
   Window* command_window = open_command_window();
 
   std::vector<OutboundEntry> table;
-  read_outbound(settings.prefix, settings.own, &table);
+  int error = 0;
+  read_outbound(settings.prefix, settings.own, &table, &error);
+  // An outbound that cannot be listed is no empty one: the reason is shown, on the way in
+  // and wherever a command needs a line.
+  std::string fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   int count = static_cast<int>(table.size());
   Menu* list = menu_create(std::max(OUTBOUND_MENU_MIN_ROWS, count), LIST_COLS, LIST_ATTR, LIST_HIGHLIGHT_ATTR,
                            0, 0);
   load_lines(list, table, 0);
   display_list(list);
+  if (!fault.empty()) message_prompt(fault, 1);
 
   int current = 0;
   for (;;) {
@@ -317,7 +333,7 @@ void outbound_screen(const ConfigFile& cfg) {
       ch = key_read(&scan);
       ch = upper_key(ch);
       if (needs_a_line(ch)) {
-        message_prompt(EMPTY_MESSAGE, 1);
+        message_prompt(fault.empty() ? std::string(EMPTY_MESSAGE) : fault, 1);
         continue;
       }
     }
@@ -366,7 +382,7 @@ void outbound_screen(const ConfigFile& cfg) {
       default:
         break;
     }
-    if (rebuild) count = build_outbound_list(settings, count, list, &table);
+    if (rebuild) count = build_outbound_list(settings, count, list, &table, &fault);
   }
 
   win_remove(command_window);
