@@ -96,7 +96,7 @@ class TerminalBackend : public Backend {
           continue;
         }
         if (showing_notice()) continue;  // see drop_keys_under_notice
-        if (k == keys::CTRL_L && !ctrl_l_is_key()) {
+        if (is_redraw_key(k)) {
           // Draw everything again: another program (wall, a kernel message) may have
           // written over the screen.
           painter_.invalidate();
