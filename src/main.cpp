@@ -92,8 +92,10 @@ int main(int argc, char** argv) {
   // /usr, a moved tree), so a help file of another install in the configured data
   // directory never stands in for it.
   const std::string here = program_dir();
-  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "",
-                                  {here + "/" + ZANT_DATADIR_FROM_BINDIR, ZANT_DATADIR, here});
+  const std::vector<std::string> help_dirs = {here + "/" + ZANT_DATADIR_FROM_BINDIR, ZANT_DATADIR, here};
+  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "", help_dirs);
+  // Without a help file every F1 says where it was looked for.
+  if (help_file_path.empty()) set_help_missing_text(help_missing_text(path_env ? path_env : "", help_dirs));
 
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.
