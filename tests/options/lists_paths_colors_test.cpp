@@ -135,6 +135,7 @@ class PathPicker : public OptionsTest {
     OptionsTest::SetUp();
     set_program_disk(&rdisk);
     rdisk.put_dir("out");
+    rdisk.put_dir("fido/out");
     rdisk.put("file.txt", "x");
   }
   RecordingDisk rdisk;
@@ -151,6 +152,9 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
       {"out", "<ret>", "out/", true, ""},
       {"out", "<esc>", "out/", true, ""},  // Esc too: the value gets its separator
       {"out\\", "<ret>", "out\\", true, ""},
+      // A backslash (a value copied from DOS) is read as "/"; the value keeps its text.
+      {"fido\\out\\", "<ret>", "fido\\out\\", true, ""},
+      {"fido\\new", "<ret>yx", "fido\\new/", true, "fido/new"},
       {"file.txt", "<ret>", "file.txt/", true, ""},  // any name counts, a file too
       {"/", "<ret>", "/", true, ""},
       {"new", "<ret>yx", "new/", true, "new"},
@@ -165,6 +169,7 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
     SCOPED_TRACE(std::string(c.start) + " " + c.keys);
     reset();
     rdisk.files.erase("new");
+    rdisk.files.erase("fido/new");
     rdisk.made.clear();
     set(KW_HOLD, c.start);
     keys(c.keys);
