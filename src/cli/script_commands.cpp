@@ -507,7 +507,6 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
         break;
     }
     if (result.done()) {
-      if (!result.queued_in.empty()) result.line = absolute_path(c.value);
       put_line(out, done_text(c, address, plan.flavour, result));
     } else {
       complain(err, std::string(command_word(c.kind)) + " " + c.value + ": " + result.message);

@@ -142,6 +142,13 @@ void show_if_failed(const ActionResult& result) {
   if (!result.done()) message_prompt(result.message, 1);
 }
 
+// A command that found its line already there: it says so (nothing was added).
+void show_if_already_listed(const ActionResult& result) {
+  if (!result.queued_in.empty()) {
+    message_prompt(result.line + " is already listed in " + result.queued_in + "; nothing was added", 1);
+  }
+}
+
 // A question of an adding command: the answer, or nullopt when it was left empty or Esc
 // cancelled the command.
 std::optional<std::string> ask_text(const char* question, int size) {
@@ -191,7 +198,9 @@ bool request_command(const OutboundSettings& settings, const std::string& prefix
   if (!file) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  show_if_failed(outbound_request(prefix, *to, flavour, *file));
+  const ActionResult result = outbound_request(prefix, *to, flavour, *file);
+  show_if_already_listed(result);
+  show_if_failed(result);
   return true;
 }
 
@@ -212,9 +221,7 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
   const auto delete_after = ask_yes_no(ASK_DELETE_AFTER);
   if (!delete_after) return false;
   const ActionResult result = outbound_send(prefix, *to, flavour, path, *delete_after);
-  if (!result.queued_in.empty()) {
-    message_prompt(path + " is already listed in " + result.queued_in + "; nothing was added", 1);
-  }
+  show_if_already_listed(result);
   show_if_failed(result);
   return true;
 }
@@ -238,7 +245,9 @@ bool update_command(const OutboundSettings& settings, const std::string& prefix)
   }
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  show_if_failed(outbound_update(prefix, *to, flavour, *path));
+  const ActionResult result = outbound_update(prefix, *to, flavour, *path);
+  show_if_already_listed(result);
+  show_if_failed(result);
   return true;
 }
 
