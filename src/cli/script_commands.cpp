@@ -11,6 +11,7 @@
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/actions.h"
+#include "outbound/zones.h"
 
 namespace zant {
 
@@ -200,8 +201,14 @@ std::string iso_local_time(std::int64_t seconds) {
 
 std::string outbound_text_line(const OutboundEntry& entry) { return cp437_to_utf8(format_outbound_line(entry)); }
 
-std::string outbound_json_line(const OutboundEntry& entry) {
-  return "{\"address\":" + json_string(entry.address_text) + ",\"type\":" + json_string(type_text(entry)) +
+std::string json_folder(const std::string& prefix, const OutboundEntry& entry) {
+  std::string folder = entry_directory(prefix, entry);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string outbound_json_line(const OutboundEntry& entry, const std::string& prefix) {
+  return "{\"address\":" + json_string(full_address(entry)) + ",\"folder\":" + json_string(json_folder(prefix, entry)) + ",\"type\":" + json_string(type_text(entry)) +
          ",\"flavour\":" + json_string(flavour_text(entry)) + ",\"size\":" + std::to_string(entry.file_size) +
          ",\"mtime\":" + json_string(iso_local_time(entry.mtime)) + ",\"name\":" + json_string(entry.file_name) +
          "}";
@@ -377,13 +384,13 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     if (c.kind == ScriptCommandKind::List) {
       std::vector<OutboundEntry> table;
       int error = 0;
-      read_outbound(prefix, own, &table, &error);
+      read_whole_outbound(settings, &table, &error);
       if (error != 0) {
         std::fprintf(err, "zant: %s: %s\n", prefix.c_str(), std::strerror(error));
         failed = true;
         continue;
       }
-      for (const OutboundEntry& entry : table) put_line(out, plan.json ? outbound_json_line(entry) : outbound_text_line(entry));
+      for (const OutboundEntry& entry : table) put_line(out, plan.json ? outbound_json_line(entry, prefix) : outbound_text_line(entry));
       continue;
     }
     const FidoAddress& to = destinations[i];

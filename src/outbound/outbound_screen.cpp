@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "base/key_codes.h"
 #include "outbound/actions.h"
+#include "outbound/zones.h"
 #include "screen/backend.h"
 #include "screen/help_viewer.h"
 #include "screen/item_painter.h"
@@ -281,7 +282,7 @@ int choose_flavour() {
 
 int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
                         std::vector<OutboundEntry>* table) {
-  read_outbound(settings.prefix, settings.own, table);
+  read_whole_outbound(settings, table);
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
 }
@@ -293,7 +294,7 @@ void outbound_screen(const ConfigFile& cfg) {
   Window* command_window = open_command_window();
 
   std::vector<OutboundEntry> table;
-  read_outbound(settings.prefix, settings.own, &table);
+  read_whole_outbound(settings, &table);
   int count = static_cast<int>(table.size());
   Menu* list = menu_create(std::max(OUTBOUND_MENU_MIN_ROWS, count), LIST_COLS, LIST_ATTR, LIST_HIGHLIGHT_ATTR,
                            0, 0);

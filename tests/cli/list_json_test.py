@@ -64,8 +64,10 @@ def main():
                     problems.append("%s: %s mtime %s is not local time" % (tz, o["name"], o["mtime"]))
                 if o["size"] != st.st_size:
                     problems.append("%s: %s size %r, on disk %d" % (tz, o["name"], o["size"], st.st_size))
-                if set(o) != {"address", "type", "flavour", "size", "mtime", "name"}:
+                if set(o) != {"address", "folder", "type", "flavour", "size", "mtime", "name"}:
                     problems.append("%s: keys %r" % (tz, sorted(o)))
+                if o["folder"] != "outbound":
+                    problems.append("%s: %s folder %r" % (tz, o["name"], o["folder"]))
             # The list's order: by address text, as the screen sorts.
             addresses = [o["address"] for o in objects]
             if addresses != sorted(addresses):
@@ -78,10 +80,10 @@ def main():
                 problems.append("%s: text lines %r, JSON %r" % (tz, shown, names))
         by_name = {o["name"]: o for o in objects}
         expect = {
-            "03e80001.hlo": ("1000/1", "Attach", "Hold"),
-            "00FA0001.CUT": ("250/1", "Packet", "Crash"),
-            "0005fff6.mo0": ("95/20", "ArcMail", "-------"),
-            "00fa0003.\u00a2lo": ("250/3", "Attach", "Normal"),
+            "03e80001.hlo": ("1:1000/1", "Attach", "Hold"),
+            "00FA0001.CUT": ("1:250/1", "Packet", "Crash"),
+            "0005fff6.mo0": ("1:95/20", "ArcMail", "-------"),
+            "00fa0003.\u00a2lo": ("1:250/3", "Attach", "Normal"),
         }
         for name, fields in expect.items():
             o = by_name.get(name)
