@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """zant beside dialog, whiptail and mc: speed, bytes and memory, measured in one run.
 
-    bench/compare.py [--build DIR] [--no-build] [--runs N] [--rounds R] [--json FILE]
+    bench/compare.py [--build DIR] [--no-build] [--runs N] [--rounds R] [--json FILE] [--term TERM]
 
 Builds zant (Release, no tests) into DIR (default build-bench), installs the peers from
 Debian's packages when run as root and they are missing (python3-pyte, dialog, whiptail,
 mc; benchmarking only, no test needs them), makes the fixtures in a scratch folder and
 runs every key script of bench/keys/ through the shared ptybench.py in a real pty
-(80x25, TERM=xterm-256color, LC_ALL=C.UTF-8, ESCDELAY unset). Prints one Markdown
+(80x25, TERM=xterm-256color or --term TERM, LC_ALL=C.UTF-8, ESCDELAY unset). Prints one Markdown
 table: medians of N runs, byte counts beside the tight lower bound that screenlb.py
 computes for the same screen or change (ptybench --lb), and the target of each figure.
 """
@@ -31,6 +31,9 @@ MENU_ARGS = ["--menu", "Pick one", "15", "50", "4", "1", "One", "2", "Two", "3",
 # ptybench emulates xterm; xterm names itself to its programs so (zant repeats the double
 # lines with REP only then; the peers do not look at it).
 XTERM_VERSION = "XTERM_VERSION=XTerm(379)"
+# What a program inside tmux or screen finds in its environment besides TERM (--term):
+# the multiplexer names itself there, as it does to every program it runs.
+MULTIPLEXER_ENV = {"tmux": "TMUX=/tmp/tmux-0/default,4242,0", "screen": "STY=4242.pts-0.bench"}
 # Keywords that hold a list of at most ten values: the big configuration repeats every
 # other line of the demo, so that it starts without a limit message.
 LIST_KEYWORDS = {"application", "dial", "extrnmail", "include", "macro", "protocol", "shell",
@@ -145,8 +148,8 @@ def make_outbound(scratch, build_dir, files):
 
 
 class Bench:
-    def __init__(self, ptybench, runs, warmup):
-        self.ptybench, self.runs, self.warmup = ptybench, runs, warmup
+    def __init__(self, ptybench, runs, warmup, term="xterm-256color"):
+        self.ptybench, self.runs, self.warmup, self.term = ptybench, runs, warmup, term
         self.raw = {}
 
     def pty(self, name, keys, cmd, cwd=None, env=(), runs=None, extra=()):
@@ -154,7 +157,10 @@ class Bench:
         runs = runs or self.runs
         args = ["/usr/bin/python3", self.ptybench, "-n", str(runs), "--warmup", str(self.warmup),
                 "--lb", "--summary-only", "--env", "ESCDELAY", "--env", XTERM_VERSION,
-                "-s", os.path.join(KEYS, keys)]
+                "--term", self.term, "-s", os.path.join(KEYS, keys)]
+        for prefix, setting in MULTIPLEXER_ENV.items():
+            if self.term.startswith(prefix):
+                args += ["--env", setting]
         if cwd:
             args += ["--cwd", cwd]
         for e in env:
@@ -292,6 +298,9 @@ def main():
     p.add_argument("--big-runs", type=int, default=5,
                    help="runs of the 1,000 to 100,000-file outbound listings")
     p.add_argument("--json", help="write every ptybench summary to this file")
+    p.add_argument("--term", default="xterm-256color",
+                   help="the terminal type every program runs with; for tmux* and screen* types "
+                        "the environment also says that the program runs inside tmux or screen")
     p.add_argument("--only", action="append", choices=PARTS,
                    help="measure only this part of the table (repeatable): main (zant's main "
                         "screen beside the peers), screens (zant's other screens), outbound "
@@ -308,7 +317,7 @@ def main():
     if not a.no_build:
         build(build_dir)
     zant = os.path.join(build_dir, "zant")
-    b = Bench(ptybench, a.runs, a.warmup)
+    b = Bench(ptybench, a.runs, a.warmup, a.term)
     scratch = tempfile.mkdtemp(prefix="zant-bench.")
     t = Table()
     try:
@@ -446,9 +455,9 @@ def main():
 
     print("Measured %s UTC on %s (load average %.1f at the end); %d runs each in %d interleaved "
           "rounds (medians; %d for the big outbound listings, each beside one find | sort), "
-          "80x25, TERM=xterm-256color." % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()),
-                                          machine(), os.getloadavg()[0], a.runs, a.rounds,
-                                          a.big_runs))
+          "80x25, TERM=%s." % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()),
+                               machine(), os.getloadavg()[0], a.runs, a.rounds,
+                               a.big_runs, a.term))
     print()
     print(t.markdown())
     if a.json:

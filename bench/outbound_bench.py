@@ -9,7 +9,10 @@ bundles of many nodes) is made in a temporary folder. Each run times, in turn:
   rebuild  zant_outbound_bench rebuild: one rebuild of the shown list from the disk
   ls -l    ls -l DIR > /dev/null
   find     find DIR -printf '%s %T@ %f\\n' | sort > /dev/null
-and the medians are printed with zant's peak memory (KiB)."""
+and the medians are printed with zant's peak memory (KiB). A second table times the list
+screen's commands on a shown list, each with the rebuild it ends with (poll of a new node,
+send of a file, Kill and Crash of a flow file, the directory put back between runs), beside
+one rebuild and one find | sort, with the directory listings each command made."""
 
 import argparse
 import os
@@ -38,9 +41,55 @@ def timed(cmd, shell=False):
     return (time.perf_counter() - t0) * 1000
 
 
-def zant_run(bench, what, d):
-    out = subprocess.run([bench, what, d], capture_output=True, text=True, check=True).stdout.split()
+def zant_run(bench, what, d, *more):
+    out = subprocess.run([bench, what, d] + list(more), capture_output=True, text=True, check=True).stdout.split()
     return float(out[1]), int(out[3])
+
+
+def zant_listings(bench, what, d, *more):
+    out = subprocess.run([bench, what, d] + list(more), capture_output=True, text=True, check=True).stdout.split()
+    return float(out[1]), int(out[6]), int(out[8])
+
+
+def put_back(d, what):
+    """The directory as each command expects it: the node to poll or send to without a
+    flow file, the file to kill there, the file to change Normal."""
+    for name in ("00ffffff.clo", "00ffffff.flo", "ffff0002.clo"):
+        p = os.path.join(d, name)
+        if os.path.exists(p):
+            os.remove(p)
+    for name in ("ffff0001.flo", "ffff0002.flo"):
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(b"/tmp/x\r\n")
+
+
+def commands(bench, root, sizes, runs):
+    send = os.path.join(root, "sendme.zip")
+    with open(send, "wb") as f:
+        f.write(b"zip")
+    print()
+    print("| files | find \\| sort ms | rebuild ms | poll ms | send ms | kill ms | crash ms | worst / rebuild | worst / find \\| sort | listings per command |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for n in sizes:
+        d = os.path.join(root, "out%d" % n)
+        put_back(d, None)
+        rows = {k: [] for k in ("find", "rebuild", "poll", "send", "kill", "flavour")}
+        listings = set()
+        for _ in range(runs):
+            rows["find"].append(timed("find %s -printf '%%s %%T@ %%f\\n' | sort" % d, shell=True))
+            rows["rebuild"].append(zant_run(bench, "rebuild", d)[0])
+            for what in ("poll", "send", "kill", "flavour"):
+                put_back(d, what)
+                more = [send] if what == "send" else []
+                ms, whole, names = zant_listings(bench, what, d, *more)
+                rows[what].append(ms)
+                listings.add("%d whole + %d names" % (whole, names))
+        put_back(d, None)
+        med = {k: statistics.median(v) for k, v in rows.items()}
+        worst = max(med[w] for w in ("poll", "send", "kill", "flavour"))
+        print("| %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %s |" % (
+            n, med["find"], med["rebuild"], med["poll"], med["send"], med["kill"], med["flavour"],
+            worst / med["rebuild"], worst / med["find"], ", ".join(sorted(listings))))
 
 
 def main():
@@ -69,6 +118,7 @@ def main():
             med = {k: statistics.median(v) for k, v in rows.items()}
             print("| %d | %.0f | %.0f | %.0f | %.0f | %d | %d |" % (
                 n, med["screen"], med["rebuild"], med["ls"], med["find"], med["mem_s"], med["mem_r"]))
+        commands(bench, root, [int(s) for s in opts.sizes.split(",")], opts.runs)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

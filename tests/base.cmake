@@ -1,6 +1,7 @@
 # The base layer: the line reader and the in-memory disk it is tested on, the signal
 # ways out of the exit layer.
 add_executable(base_tests
+  tests/base/codepage_test.cpp
   tests/base/exit_signal_test.cpp
   tests/base/disk_test.cpp
   tests/base/line_reader_test.cpp

@@ -21,3 +21,9 @@ add_test(NAME e2e/events
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/events_e2e.py
           $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)
 set_tests_properties(e2e/events PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+
+# Paging through a long schedule and drawing the screen again, in a real terminal.
+add_test(NAME e2e/events-pages
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/events_pages_e2e.py
+          $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)
+set_tests_properties(e2e/events-pages PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)

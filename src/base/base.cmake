@@ -2,11 +2,13 @@
 # seam, the code page table and the key codes. It includes nothing above it.
 add_library(zant_base STATIC
   src/base/clock.cpp
+  src/base/codepage.cpp
   src/base/cp437.cpp
   src/base/disk.cpp
   src/base/exit.cpp
   src/base/heap.cpp
   src/base/line_reader.cpp
+  src/base/locale_text.cpp
   src/base/null_guard.cpp
   src/base/save_file.cpp
   src/base/text.cpp

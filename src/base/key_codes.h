@@ -51,6 +51,9 @@ constexpr KeyEvent CTRL_HOME{0, 119};
 constexpr KeyEvent GREY_MINUS{'-', 74};
 constexpr KeyEvent GREY_PLUS{'+', 78};
 constexpr KeyEvent CTRL_L{12, 38};
+// Redraw the whole terminal everywhere, also where Ctrl-L is a key of its own.
+constexpr KeyEvent CTRL_R{18, 19};
+constexpr KeyEvent ALT_L{0, 38};
 // Control characters with the scan code of their letter, and Alt-letters (character 0
 // with the letter's scan code), that the field editor binds.
 constexpr KeyEvent CTRL_A{1, 30};

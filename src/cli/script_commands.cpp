@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "base/disk.h"
+#include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/actions.h"
@@ -51,6 +52,44 @@ const char* command_word(ScriptCommandKind kind) {
   return "";
 }
 
+// One diagnostic line on standard error. What it quotes (a file name, a typed value) may
+// hold control characters: they are written escaped (\\x1b), never raw, so they can
+// neither move the terminal's cursor nor hide a part of the line.
+void complain(std::FILE* err, const std::string& text) {
+  std::string line = "zant: ";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      line += escape;
+    } else {
+      line += c;
+    }
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), err);
+}
+
+// A JSON string of UTF-8 text (quotes, backslashes and control characters escaped).
+std::string json_utf8(const std::string& utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 void put_line(std::FILE* f, const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), f);
   std::fputc('\n', f);
@@ -59,12 +98,20 @@ void put_line(std::FILE* f, const std::string& line) {
 // The keyword as the table spells it (the name field without its padding and mark).
 std::string keyword_name(int row) { return keyword_text(row); }
 
-// The fault of a path value, or "" when it names what its keyword wants.
-std::string path_fault(const std::string& value, bool want_directory) {
+// The fault of a path value, or "" when it names what its keyword wants. A backslash (a
+// configuration copied from DOS) is read as "/".
+std::string path_fault(const std::string& stored, bool want_directory) {
+  const std::string value = local_path(stored);
   DiskFileStatus status;
   if (int error = program_disk().stat(value, &status); error != 0) return std::strerror(error);
+  if (!status.exists && want_directory && value.size() > 1 && value.back() == '/') {
+    // "afile/" is missing as a directory; the name without its separator may be a file.
+    std::string bare = value;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    if (program_disk().stat(bare, &status) != 0) status = DiskFileStatus{};
+  }
   if (!status.exists) return want_directory ? "no such directory" : "no such file";
-  if (want_directory && !status.is_directory) return "not a directory";
+  if (want_directory && !status.is_directory) return status.is_regular ? "is a file, not a directory" : "not a directory";
   if (!want_directory && status.is_directory) return "a directory, not a file";
   return {};
 }
@@ -82,6 +129,20 @@ std::string done_text(const ScriptCommand& command, const std::string& address, 
   text += result.line + " added to " + target;
   if (!result.request_file.empty() && result.flow_created) text += ", " + result.flow_file + " created";
   return text;
+}
+
+// The process id a lock file holds ("" when none can be read).
+std::string lock_pid(const std::string& path) {
+  std::string contents;
+  DiskFileStatus status;
+  if (program_disk().lstat(path, &status) != 0 || !status.is_regular) return {};
+  if (program_disk().read_file(path, &contents) != 0) return {};
+  std::size_t at = contents.find_first_not_of(" \t");
+  std::string pid;
+  while (at != std::string::npos && at < contents.size() && is_ascii_digit(contents[at]) && pid.size() < 10) {
+    pid += contents[at++];
+  }
+  return pid;
 }
 
 }  // namespace
@@ -201,6 +262,36 @@ std::string iso_local_time(std::int64_t seconds) {
 
 std::string outbound_text_line(const OutboundEntry& entry) { return cp437_to_utf8(format_outbound_line(entry)); }
 
+std::string json_name_fields(const std::string& name) {
+  // The real name when it is UTF-8; otherwise each byte that is not as U+FFFD, and the
+  // raw bytes beside it, so a script can always find the file.
+  std::string text;
+  bool valid = true;
+  for (std::size_t at = 0; at < name.size();) {
+    char32_t cp = 0;
+    const std::size_t length = utf8_decode(name, at, &cp);
+    if (length == 0) {
+      text += "\xEF\xBF\xBD";
+      valid = false;
+      ++at;
+    } else {
+      text.append(name, at, length);
+      at += length;
+    }
+  }
+  std::string fields = "\"name\":" + json_utf8(text);
+  if (!valid) {
+    fields += ",\"name_hex\":\"";
+    for (const char c : name) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+      fields += hex;
+    }
+    fields += '"';
+  }
+  return fields;
+}
+
 std::string json_folder(const std::string& prefix, const OutboundEntry& entry) {
   std::string folder = entry_directory(prefix, entry);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -208,10 +299,17 @@ std::string json_folder(const std::string& prefix, const OutboundEntry& entry) {
 }
 
 std::string outbound_json_line(const OutboundEntry& entry, const std::string& prefix) {
-  return "{\"address\":" + json_string(full_address(entry)) + ",\"folder\":" + json_string(json_folder(prefix, entry)) + ",\"type\":" + json_string(type_text(entry)) +
+  return "{\"address\":" + json_string(full_address(entry)) + ",\"folder\":" + json_string(json_folder(prefix, entry)) +
+         ",\"type\":" + json_string(type_text(entry)) +
          ",\"flavour\":" + json_string(flavour_text(entry)) + ",\"size\":" + std::to_string(entry.file_size) +
-         ",\"mtime\":" + json_string(iso_local_time(entry.mtime)) + ",\"name\":" + json_string(entry.file_name) +
-         "}";
+         ",\"mtime\":" + json_string(iso_local_time(entry.mtime)) + "," + json_name_fields(entry.file_name) + "}";
+}
+
+std::string busy_json_line(const OutboundEntry& lock, const std::string& pid, const std::string& prefix) {
+  return "{\"address\":" + json_string(full_address(lock)) + ",\"folder\":" + json_string(json_folder(prefix, lock)) +
+         ",\"type\":\"Busy\",\"size\":" +
+         std::to_string(lock.file_size) + ",\"mtime\":" + json_string(iso_local_time(lock.mtime)) + "," +
+         json_name_fields(lock.file_name) + (pid.empty() ? std::string() : ",\"pid\":" + pid) + "}";
 }
 
 // "line N: " for a line of the file (numbered from 1), "" for none.
@@ -316,7 +414,8 @@ std::vector<std::string> configuration_warnings(const ConfigFile& cfg) {
 
 int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) {
   if (!plan.error.empty()) {
-    std::fprintf(err, "zant: %s\n%s\n", plan.error.c_str(), USAGE_TEXT);
+    complain(err, plan.error);
+    std::fprintf(err, "%s\n", USAGE_TEXT);
     return EXIT_USAGE;
   }
   bool checking = false;
@@ -335,14 +434,14 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
   std::vector<std::string> notices = pending_config_notices();
   clear_pending_config_notices();
   if (!checking) {
-    for (const std::string& notice : notices) std::fprintf(err, "zant: %s: %s\n", config_file_name.c_str(), notice.c_str());
+    for (const std::string& notice : notices) complain(err, config_file_name + ": " + notice);
   }
 
   const OutboundSettings settings = outbound_settings(cfg);
   const std::string& prefix = settings.prefix;
   const OwnAddress& own = settings.own;
   if (outbound && prefix.empty()) {
-    std::fprintf(err, "zant: %s\n", MSG_NO_HOLD);
+    complain(err, MSG_NO_HOLD);
     return EXIT_SCRIPT_FAILED;
   }
   // Every address is checked before anything is written: a call with a bad one does nothing.
@@ -358,7 +457,7 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     // A script cannot be asked whether it means the own node: it is refused.
     const std::string fault = check.own ? std::string("this node's own address") : check.fault;
     if (!fault.empty()) {
-      std::fprintf(err, "zant: %s: %s\n", text.c_str(), fault.c_str());
+      complain(err, text + ": " + fault);
       bad_address = true;
       continue;
     }
@@ -383,14 +482,19 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     }
     if (c.kind == ScriptCommandKind::List) {
       std::vector<OutboundEntry> table;
+      std::vector<OutboundEntry> locks;
       int error = 0;
-      read_whole_outbound(settings, &table, &error);
+      read_whole_outbound(settings, &table, &error, plan.json ? &locks : nullptr);
       if (error != 0) {
-        std::fprintf(err, "zant: %s: %s\n", prefix.c_str(), std::strerror(error));
+        complain(err, prefix + ": " + outbound_list_fault(prefix, error));
         failed = true;
         continue;
       }
       for (const OutboundEntry& entry : table) put_line(out, plan.json ? outbound_json_line(entry, prefix) : outbound_text_line(entry));
+      // A node the mailer (or another zant) is working on: its lock, and whose it is.
+      for (const OutboundEntry& lock : locks) {
+        put_line(out, busy_json_line(lock, lock_pid(entry_directory(prefix, lock) + lock.file_name), prefix));
+      }
       continue;
     }
     const FidoAddress& to = destinations[i];
@@ -414,15 +518,14 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
         break;
     }
     if (result.done()) {
-      if (!result.queued_in.empty()) result.line = absolute_path(c.value);
       put_line(out, done_text(c, address, plan.flavour, result));
     } else {
-      std::fprintf(err, "zant: %s %s: %s\n", command_word(c.kind), c.value.c_str(), result.message.c_str());
+      complain(err, std::string(command_word(c.kind)) + " " + c.value + ": " + result.message);
       (result.busy ? busy : failed) = true;
     }
   }
   if (std::fflush(out) != 0 || std::ferror(out)) {
-    std::fprintf(err, "zant: standard output: %s\n", std::strerror(errno));
+    complain(err, std::string("standard output: ") + std::strerror(errno));
     return EXIT_SCRIPT_FAILED;
   }
   if (failed) return EXIT_SCRIPT_FAILED;

@@ -32,10 +32,12 @@ constexpr int FIELD_COLS = 69;
 constexpr int FIELD_CAPACITY = static_cast<int>(TEXT_LINE_MAX);
 constexpr int EVENT_COLOR = 3;  // color_table entry of the window, its frame and title
 
-// A row shows the first characters its field shows; the rest of the row is blank. The
-// text is written as it is, so a percent sign is a percent sign.
-void show_row(int row) {
-  std::string shown = event_slots[static_cast<std::size_t>(row)].substr(0, FIELD_COLS);
+// A row shows the first characters its field shows; the rest of the row is blank, and a
+// longer text ends in the field's mark of more text. The text is written as it is, so a
+// percent sign is a percent sign.
+void show_row(const std::string& text, int row) {
+  std::string shown = text.substr(0, FIELD_COLS);
+  if (text.size() > static_cast<std::size_t>(FIELD_COLS)) shown.back() = static_cast<char>(FIELD_MORE_RIGHT);
   shown.resize(WINDOW_COLS, ' ');
   win_put_text(row, 0, WINDOW_COLS, shown.c_str(), -1, -1, 0);
 }
@@ -44,7 +46,8 @@ void show_row(int row) {
 // screen cannot save, so its failure ends the screen.
 bool bind_event_keys() {
   if (edit_key_define(keys::F10, {EC_ACCEPT}) != 0) return false;
-  for (const KeyEvent key : {keys::DOWN, keys::UP, keys::F1, keys::F2}) {
+  for (const KeyEvent key : {keys::DOWN, keys::UP, keys::F1, keys::F2, keys::PGDN, keys::PGUP, keys::grey(keys::PGDN),
+                             keys::grey(keys::PGUP)}) {
     static_cast<void>(edit_key_define(key, {EC_ACCEPT}));
   }
   const KeyEvent grey_ctrl_right{224, keys::CTRL_RIGHT.scan};
@@ -77,6 +80,69 @@ FieldSpec event_field(int row) {
 
 void status_line_back() { screen_write(24, 0, 24, 79, status_line, 0, 0, 3, 0); }
 
+// The event window with the slots of one page: rows first to first + 18. A schedule that
+// needs more than one page says on the bottom line of the frame which events are shown.
+class EventWindow {
+ public:
+  explicit EventWindow(int color) : color_(color), win_(win_create(EVENT_SLOTS, WINDOW_COLS, color)) {}
+  ~EventWindow() { win_destroy(win_); }
+  EventWindow(const EventWindow&) = delete;
+  EventWindow& operator=(const EventWindow&) = delete;
+
+  Window* win() const { return win_; }
+
+  // Shows the page that starts at slot first (the frame's title follows it).
+  void show(int first) {
+    first_ = first;
+    const std::string title = page_title();
+    if (title != shown_title_ || !win_shown(win_)) {
+      if (win_shown(win_)) win_remove(win_);
+      BorderRecord border;
+      border.type = 80;
+      border.attr = static_cast<std::uint16_t>(color_);
+      border.top_title = EVENT_TITLE;
+      border.top_title_attr = static_cast<std::uint16_t>(color_);
+      border.bottom_title_attr = static_cast<std::uint16_t>(color_);
+      if (!title.empty()) {
+        border.type |= BT_BOTTOM_CENTER;
+        border.bottom_title = title.c_str();
+      }
+      win_display(win_, window_at(3, 4), EVENT_SLOTS, WINDOW_COLS, 0, 0, border);
+      shown_title_ = title;
+    }
+    win_select(win_);
+    for (int row = 0; row < EVENT_SLOTS; ++row) show_row(event_slots[static_cast<std::size_t>(first + row)], row);
+  }
+
+  // After a row's edit: the row again, and the frame when the count of events changed.
+  void row_edited(int row) {
+    if (page_title() != shown_title_) {
+      show(first_);
+      return;
+    }
+    win_select(win_);
+    show_row(event_slots[static_cast<std::size_t>(first_ + row)], row);
+  }
+
+ private:
+  // " events 20-25 of 25 "; nothing while every event fits the first page.
+  std::string page_title() const {
+    const int count = event_count();
+    if (first_ == 0 && count <= EVENT_SLOTS && event_slots.size() <= static_cast<std::size_t>(EVENT_SLOTS)) return {};
+    if (count <= first_) return " new events after " + std::to_string(count) + " ";
+    const int last = std::min(count, first_ + EVENT_SLOTS);
+    return " events " + std::to_string(first_ + 1) + "-" + std::to_string(last) + " of " + std::to_string(count) +
+           " ";
+  }
+
+  int color_;
+  Window* win_;
+  int first_ = 0;
+  std::string shown_title_;
+};
+
+bool is_key(KeyEvent key, KeyEvent plain) { return key == plain || key == keys::grey(plain); }
+
 }  // namespace
 
 void event_screen() {
@@ -84,46 +150,36 @@ void event_screen() {
   null_pointer_check("evt_cfg", 71);
 
   const auto color = static_cast<int>(color_table[EVENT_COLOR]);
-  Window* win = win_create(EVENT_SLOTS, WINDOW_COLS, color);
-  if (load_event_lines() != 0) {
+  EventWindow window(color);
+  if (const int error = load_event_lines(); error != 0) {
     // What the screen would show is not the file: saving it would lose the rest.
-    ask("bad file");
+    ask_failure("bad file", error);
     free_event_lines();
-    win_destroy(win);
     status_line_back();
     return;
   }
+  Window* win = window.win();
+  window.show(0);
 
-  BorderRecord border;
-  border.type = 80;
-  border.attr = static_cast<std::uint16_t>(color);
-  border.top_title = EVENT_TITLE;
-  border.top_title_attr = static_cast<std::uint16_t>(color);
-  border.bottom_title_attr = static_cast<std::uint16_t>(color);
-  const WhereRecord where = window_at(3, 4);
-  win_display(win, where, EVENT_SLOTS, WINDOW_COLS, 0, 0, border);
-  win_select(win);
-  for (int row = 0; row < EVENT_SLOTS; ++row) show_row(row);
-
-  bool saving = false;
   int result = 0;
   {
     // The key map is back as it was however the loop is left.
     const ScopedEditKeys keep_keys;
     if (!bind_event_keys()) {
       free_event_lines();
-      win_destroy(win);
+      win_remove(win);
       status_line_back();
       return;
     }
 
     std::vector<char> edited(static_cast<std::size_t>(FIELD_CAPACITY) + 1);
+    int first = 0;  // the slot shown on row 0
     int current_row = 0;
     for (;;) {
       win_select(win);
       win_activate(win);
       win_cursor_move(current_row, 0);
-      std::string& slot = event_slots[static_cast<std::size_t>(current_row)];
+      std::string& slot = event_slots[static_cast<std::size_t>(first + current_row)];
       KeyEvent key;
       {
         // In the field Ctrl-L blanks the rest of the row instead of redrawing the terminal.
@@ -133,11 +189,32 @@ void event_screen() {
       }
       // An edit that failed returns nothing; the slot keeps its text.
       if (result == 0 || result == FE_ABORTED) slot.assign(edited.data());
-      win_select(win);
-      show_row(current_row);
+      window.row_edited(current_row);
       if (result != 0 && result != FE_ABORTED) break;  // it would fail again on every row
       if (key.scan == keys::ESC.scan || key.ch == keys::ESC.ch) break;
-      if (key.scan == keys::UP.scan) {
+      if (key == keys::F10) {
+        // A save that fails leaves the screen as it is, every row as typed.
+        const int error = save_event_lines();
+        if (error == 0) break;
+        ask_failure("bad file", error);
+        win_select(win);
+        win_activate(win);
+        continue;
+      }
+      if (is_key(key, keys::PGDN)) {
+        const auto next = static_cast<std::size_t>(first + EVENT_SLOTS);
+        // A full last page opens an empty one for new events.
+        if (next >= event_slots.size() && !event_slots.back().empty()) add_event_page();
+        if (next < event_slots.size()) {
+          first += EVENT_SLOTS;
+          window.show(first);
+        }
+      } else if (is_key(key, keys::PGUP)) {
+        if (first > 0) {
+          first -= EVENT_SLOTS;
+          window.show(first);
+        }
+      } else if (key.scan == keys::UP.scan) {
         current_row = current_row == 0 ? EVENT_SLOTS - 1 : current_row - 1;
       } else if (key.scan == keys::F1.scan) {
         help_show(help_file_path.c_str(), "event", 0, 0, HELP_REMOVE_DESTROY);
@@ -146,19 +223,13 @@ void event_screen() {
       } else {
         current_row = current_row == EVENT_SLOTS - 1 ? 0 : current_row + 1;
       }
-      if (key.scan == keys::F10.scan) {
-        saving = true;
-        break;
-      }
     }
   }
 
   if (result != 0 && result != FE_ABORTED) ask(std::to_string(result).c_str());
   key_flush();
   win_remove(win);
-  if (saving && save_event_lines() != 0) ask("bad file");
   free_event_lines();
-  win_destroy(win);
   status_line_back();
 }
 

@@ -14,9 +14,10 @@ namespace {
 
 // A name exists whatever it is (a file satisfies a directory keyword and the other way
 // round). A name that cannot be looked at (no permission on the way) counts as missing.
+// A backslash (a value copied from DOS) is read as "/".
 bool name_exists(const std::string& path) {
   DiskFileStatus status;
-  return program_disk().stat(path, &status) == 0 && status.exists;
+  return program_disk().stat(local_path(path), &status) == 0 && status.exists;
 }
 
 bool ends_in_separator(const std::string& path) {
@@ -53,7 +54,7 @@ void edit_path_value(ConfigFile& cfg, int index) {
 
     if (ask(CREATE_PATH_PROMPT) == 'y') {
       // One level; the umask takes what the operator's other files lack.
-      if (program_disk().mkdir(directory, 0777) == 0) {
+      if (program_disk().mkdir(local_path(directory), 0777) == 0) {
         ask(PATH_CREATED_NOTICE);
         cfg.set_mark(index);
         return;

@@ -80,7 +80,7 @@ int examine_ending(DiskInterface& disk, int fd, std::uint64_t size, std::string*
   if (got == 0) return EIO;
   const char last = tail[got - 1];
   if (last == '\n') {
-    if (got < 2 || tail[got - 2] != '\r') *eol = "\n";
+    if (got < 2 || tail[got - 2] != '\r') eol->assign(1, '\n');
     return 0;
   }
   char block[4096];
@@ -91,14 +91,18 @@ int examine_ending(DiskInterface& disk, int fd, std::uint64_t size, std::string*
     if (got == 0) break;
     for (std::size_t i = 0; i < got && !decided; ++i) {
       if (block[i] == '\n') {
-        if (before != '\r') *eol = "\n";
+        if (before != '\r') eol->assign(1, '\n');
         decided = true;
       }
       before = block[i];
     }
     at += got;
   }
-  *ending = last == '\r' ? std::string("\n") : *eol;
+  if (last == '\r') {
+    ending->assign(1, '\n');
+  } else {
+    ending->assign(*eol);
+  }
   return 0;
 }
 
@@ -292,32 +296,40 @@ bool is_flow_file_of(const std::string& name, const std::string& base) {
   return ascii_upper(name[base.size() + 2]) == 'L' && ascii_upper(name[base.size() + 3]) == 'O';
 }
 
+// Whether the regular file at path (never a link) holds line, read as the mailer reads
+// it: split at LF, the CR before it dropped; with marks, a "^" or "#" in front is not
+// part of the line.
+bool file_lists_line(const std::string& path, std::string_view wanted, bool marks) {
+  DiskInterface& disk = program_disk();
+  DiskFileStatus status;
+  if (disk.lstat(path, &status) != 0 || !status.is_regular) return false;
+  std::string contents;
+  if (disk.read_file(path, &contents) != 0) return false;
+  std::size_t at = 0;
+  while (at < contents.size()) {
+    std::size_t end = contents.find('\n', at);
+    if (end == std::string::npos) end = contents.size();
+    std::string_view line(contents.data() + at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (marks && !line.empty() && (line.front() == '^' || line.front() == '#')) line.remove_prefix(1);
+    if (line == wanted) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 // The first flow file of the node (any flavour, in name order) that already lists path,
 // with or without a "^" or "#" in front, read line by line as the mailer reads it (split
 // at LF, the CR before it dropped). A link or anything but a regular file is not read.
 std::string flow_file_listing(const std::string& prefix, const std::string& base, const std::vector<DiskDirEntry>& names,
                               const std::string& path) {
-  DiskInterface& disk = program_disk();
   std::vector<std::string> flows;
   for (const DiskDirEntry& entry : names) {
     if (!entry.is_directory && is_flow_file_of(entry.name, base)) flows.push_back(entry.name);
   }
   std::sort(flows.begin(), flows.end());
   for (const std::string& flow : flows) {
-    DiskFileStatus status;
-    if (disk.lstat(prefix + flow, &status) != 0 || !status.is_regular) continue;
-    std::string contents;
-    if (disk.read_file(prefix + flow, &contents) != 0) continue;
-    std::size_t at = 0;
-    while (at < contents.size()) {
-      std::size_t end = contents.find('\n', at);
-      if (end == std::string::npos) end = contents.size();
-      std::string_view line(contents.data() + at, end - at);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (!line.empty() && (line.front() == '^' || line.front() == '#')) line.remove_prefix(1);
-      if (line == path) return flow;
-      at = end + 1;
-    }
+    if (file_lists_line(prefix + flow, path, true)) return flow;
   }
   return {};
 }
@@ -368,6 +380,12 @@ ActionResult request_work(const std::string& prefix, const std::string& base, co
   };
   // The mailer reads the file line by line: a control character would change the line.
   if (has_control(line)) return failed(std::string(OP_REQUEST) + "the name holds a control character");
+  // Asked again (a retry after the node was busy, say): the line is there already.
+  if (file_lists_line(prefix + flow.request_file, line, false)) {
+    flow.queued_in = flow.request_file;
+    flow.line = line;
+    return flow;
+  }
   OpenedFile file;
   if (int error = open_in_outbound(disk, path, &file); error != 0) {
     return failed(file_failure(OP_REQUEST, flow.request_file, error));
@@ -665,6 +683,7 @@ ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int
     if (std::string queued = flow_file_listing(dir, base, names, path); !queued.empty()) {
       result.queued_in = queued;
       result.flow_file = queued;
+      result.line = path;
       return result;
     }
     OpenedFile file;

@@ -34,7 +34,8 @@ struct ActionResult {
   bool flow_created = false;
   std::string request_file;
   std::string line;
-  // Send: the flow file that already lists the path (nothing was added); empty otherwise.
+  // Send, request, update: the flow or request file that already lists what was to be
+  // added (nothing was added; line says what); empty otherwise.
   std::string queued_in;
   // The folder (a prefix ending in "/") of the files named above when it is not the
   // outbound itself (another zone's, a point's); empty otherwise.
@@ -103,7 +104,8 @@ inline const std::string& entry_directory(const std::string& prefix, const Outbo
 
 // Poll: the node's flow file of that flavour is created (or left as it is).
 ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour, int own_zone = 0);
-// Request: the flow file (so the node is called), then the name appended to the request file.
+// Request: the flow file (so the node is called), then the name appended to the request
+// file, unless the request file lists it already (queued_in says so).
 ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour,
                               const std::string& file, int own_zone = 0);
 // Send: the path (a full one, beginning with "/") appended to the flow file ("^" first
@@ -111,7 +113,8 @@ ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, 
 // a flow file of the node (any flavour) already lists adds nothing (queued_in says where).
 ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int flavour,
                            const std::string& path, bool delete_after, int own_zone = 0);
-// Update: a Crash, Direct or Hold flow file, then the update request line for the path.
+// Update: a Crash, Direct or Hold flow file, then the update request line for the path
+// (not twice, as for a request).
 ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour,
                              const std::string& path, int own_zone = 0);
 

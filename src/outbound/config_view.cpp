@@ -1,4 +1,5 @@
 // The two configuration values the outbound model reads.
+#include <cerrno>
 #include <cstring>
 
 #include "config/config_file.h"
@@ -12,6 +13,18 @@ std::string outbound_error_text(std::string_view operation, int error) {
   if (text.size() < 2 || text.compare(text.size() - 2, 2, ": ") != 0) text += ": ";
   text += std::strerror(error);
   return text;
+}
+
+std::string outbound_list_fault(const std::string& prefix, int error) {
+  if (error == ENOTDIR || error == ENOENT) {
+    std::string path = prefix;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    DiskFileStatus status;
+    if (program_disk().stat(path, &status) == 0 && status.exists && !status.is_directory) {
+      return status.is_regular ? "is a file, not a directory" : "is not a directory";
+    }
+  }
+  return std::strerror(error);
 }
 
 OutboundSettings outbound_settings(const ConfigFile& cfg) {

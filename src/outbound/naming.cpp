@@ -123,8 +123,9 @@ OwnAddress own_address_from(const char* first_address_entry) {
 
 std::string outbound_prefix(const char* hold) {
   if (hold == nullptr || *hold == '\0') return {};
-  std::string prefix = hold;
-  if (prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
+  // "outbound" and a backslash, from a configuration copied from DOS, is outbound/.
+  std::string prefix = local_path(hold);
+  if (prefix.back() != '/') prefix += '/';
   return prefix;
 }
 
@@ -213,7 +214,7 @@ const char* flavour_text(const OutboundEntry& entry) { return flavour_of(ext_cha
 
 namespace {
 
-// At least two digits, as "%2.2d" writes them (every value here is 0..207).
+// At least two digits, as "%2.2d" writes them (every value here is 0..99, the hour 0..23).
 char* put_2d(char* out, int value) {
   if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
   *out++ = static_cast<char>('0' + value / 10 % 10);
@@ -221,19 +222,19 @@ char* put_2d(char* out, int value) {
   return out;
 }
 
-// "mm/dd/yy" (a year from 2000 on has three digits, as the DOS program printed it).
+// "mm/dd/yy", the year in two digits in every century (12/31/26, 01/05/05).
 char* put_file_date(char* out, std::uint16_t file_date) {
   out = put_2d(out, (file_date >> 5) & 0x0F);
   *out++ = '/';
   out = put_2d(out, file_date & 0x1F);
   *out++ = '/';
-  return put_2d(out, (file_date >> 9) + 80);
+  return put_2d(out, ((file_date >> 9) + 80) % 100);
 }
 
-// "hh:mm am" on a twelve-hour clock that starts at 00.
+// "hh:mm am" on a twelve-hour clock: midnight is 12:00 am, noon 12:00 pm.
 char* put_file_time(char* out, std::uint16_t file_time) {
   const int hour = file_time >> 11;
-  out = put_2d(out, hour % 12);
+  out = put_2d(out, hour % 12 == 0 ? 12 : hour % 12);
   *out++ = ':';
   out = put_2d(out, (file_time >> 5) & 0x3F);
   std::memcpy(out, hour < 12 ? " am" : " pm", 3);

@@ -75,8 +75,9 @@ struct OwnAddress {
 };
 OwnAddress own_address_from(const char* first_address_entry);
 
-// The directory part of every outbound path: the Hold value with a separator appended
-// when it has none ("/" or "\" already end it). Empty when there is no Hold value.
+// The directory part of every outbound path: the Hold value with each backslash read as
+// "/" (a configuration copied from DOS) and a "/" appended when it has none. Empty when
+// there is no Hold value.
 std::string outbound_prefix(const char* hold);
 
 // The three characters after the last dot, or "" when the name has no extension of
@@ -144,15 +145,16 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
 // Reads the outbound directory (prefix as from outbound_prefix) into table, in pattern
 // order; returns the number of records. An empty prefix, a missing or unreadable
 // directory give 0.
+// locks (if given) gets the nodes' busy locks (NNNNnnnn.bsy) of the same listing.
 int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table,
-                  int* list_error = nullptr);
+                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr);
 // Ascending by address text (textual: 1000/1 before 250/1), then by the shown name and
 // the name on disk, so the order never depends on the directory's.
 void sort_outbound(std::vector<OutboundEntry>& table);
 // Scan, addresses, sort: the table a list shows. list_error (if given) gets the errno of
 // a directory that could not be listed.
 int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,
-                  int* list_error = nullptr);
+                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr);
 
 }  // namespace zant
 
@@ -161,6 +163,10 @@ namespace zant {
 // The failure text of an outbound operation: the operation's own text, ": " unless it
 // already ends so, and the system's description of the error.
 std::string outbound_error_text(std::string_view operation, int error);
+
+// Why the outbound at prefix could not be listed (error from the listing): what stands
+// there when it is no directory ("is a file, not a directory"), else the system's text.
+std::string outbound_list_fault(const std::string& prefix, int error);
 
 class ConfigFile;
 

@@ -143,6 +143,13 @@ void show_if_failed(const ActionResult& result) {
   if (!result.done()) message_prompt(result.message, 1);
 }
 
+// A command that found its line already there: it says so (nothing was added).
+void show_if_already_listed(const ActionResult& result) {
+  if (!result.queued_in.empty()) {
+    message_prompt(result.line + " is already listed in " + result.queued_in + "; nothing was added", 1);
+  }
+}
+
 // A question of an adding command: the answer, or nullopt when it was left empty or Esc
 // cancelled the command.
 std::optional<std::string> ask_text(const char* question, int size) {
@@ -192,7 +199,9 @@ bool request_command(const OutboundSettings& settings, const std::string& prefix
   if (!file) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  show_if_failed(outbound_request(prefix, *to, flavour, *file));
+  const ActionResult result = outbound_request(prefix, *to, flavour, *file);
+  show_if_already_listed(result);
+  show_if_failed(result);
   return true;
 }
 
@@ -213,9 +222,7 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
   const auto delete_after = ask_yes_no(ASK_DELETE_AFTER);
   if (!delete_after) return false;
   const ActionResult result = outbound_send(prefix, *to, flavour, path, *delete_after);
-  if (!result.queued_in.empty()) {
-    message_prompt(path + " is already listed in " + result.queued_in + "; nothing was added", 1);
-  }
+  show_if_already_listed(result);
   show_if_failed(result);
   return true;
 }
@@ -239,8 +246,19 @@ bool update_command(const OutboundSettings& settings, const std::string& prefix)
   }
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  show_if_failed(outbound_update(prefix, *to, flavour, *path));
+  const ActionResult result = outbound_update(prefix, *to, flavour, *path);
+  show_if_already_listed(result);
+  show_if_failed(result);
   return true;
+}
+
+// "Hold outbound/: Permission denied": why the list is empty.
+std::string listing_fault(const std::string& prefix, int error) {
+  std::string hold = prefix;
+  // A value longer than the message window shows its two ends.
+  constexpr std::size_t SHOWN = 60;
+  if (hold.size() > SHOWN) hold = hold.substr(0, SHOWN / 2 - 2) + "..." + hold.substr(hold.size() - (SHOWN / 2 - 1));
+  return "Hold " + hold + ": " + outbound_list_fault(prefix, error);
 }
 
 }  // namespace
@@ -281,8 +299,10 @@ int choose_flavour() {
 }
 
 int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
-                        std::vector<OutboundEntry>* table) {
-  read_whole_outbound(settings, table);
+                        std::vector<OutboundEntry>* table, std::string* fault) {
+  int error = 0;
+  read_whole_outbound(settings, table, &error);
+  if (fault != nullptr) *fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
 }
@@ -294,12 +314,17 @@ void outbound_screen(const ConfigFile& cfg) {
   Window* command_window = open_command_window();
 
   std::vector<OutboundEntry> table;
-  read_whole_outbound(settings, &table);
+  int error = 0;
+  read_whole_outbound(settings, &table, &error);
+  // An outbound that cannot be listed is no empty one: the reason is shown, on the way in
+  // and wherever a command needs a line.
+  std::string fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   int count = static_cast<int>(table.size());
   Menu* list = menu_create(std::max(OUTBOUND_MENU_MIN_ROWS, count), LIST_COLS, LIST_ATTR, LIST_HIGHLIGHT_ATTR,
                            0, 0);
   load_lines(list, table, 0);
   display_list(list);
+  if (!fault.empty()) message_prompt(fault, 1);
 
   int current = 0;
   for (;;) {
@@ -318,7 +343,7 @@ void outbound_screen(const ConfigFile& cfg) {
       ch = key_read(&scan);
       ch = upper_key(ch);
       if (needs_a_line(ch)) {
-        message_prompt(EMPTY_MESSAGE, 1);
+        message_prompt(fault.empty() ? std::string(EMPTY_MESSAGE) : fault, 1);
         continue;
       }
     }
@@ -367,7 +392,7 @@ void outbound_screen(const ConfigFile& cfg) {
       default:
         break;
     }
-    if (rebuild) count = build_outbound_list(settings, count, list, &table);
+    if (rebuild) count = build_outbound_list(settings, count, list, &table, &fault);
   }
 
   win_remove(command_window);

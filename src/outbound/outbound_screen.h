@@ -28,9 +28,10 @@ void show_outbound_error(const char* operation, int error);
 int choose_flavour();
 
 // Reads the outbound into table and loads its lines into the list menu, deleting the lines
-// left over from a longer previous list; returns the new count.
+// left over from a longer previous list; returns the new count. fault (if given) gets why
+// the outbound could not be listed ("" when it could).
 int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
-                        std::vector<OutboundEntry>* table);
+                        std::vector<OutboundEntry>* table, std::string* fault = nullptr);
 
 // Shows a flow or request file's lines in a window over the list until a key is pressed;
 // any other kind of file gets a message instead.

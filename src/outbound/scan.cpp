@@ -124,8 +124,10 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
   return 1;
 }
 
-int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table, int* list_error) {
+int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table, int* list_error,
+                  std::vector<OutboundEntry>* locks) {
   table->clear();
+  if (locks != nullptr) locks->clear();
   if (list_error != nullptr) *list_error = 0;
   if (prefix.empty()) return 0;
   // What the searches pattern by pattern find (find_outbound_file), in one pass over one
@@ -142,6 +144,15 @@ int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table, 
     if (!listable(listing[i])) continue;
     pattern_of[i] = static_cast<std::int8_t>(outbound_pattern_of(listing[i].name));
     if (pattern_of[i] >= 0) ++found;
+    if (locks != nullptr && outbound_base_name(listing[i].name).size() == 8 &&
+        to_upper_ascii(outbound_extension(listing[i].name)) == "BSY") {
+      OutboundEntry& lock = locks->emplace_back();
+      lock.file_name = listing[i].name;
+      lock.shown_name = to_upper_ascii(listing[i].name);
+      lock.file_size = listing[i].size;
+      lock.mtime = listing[i].mtime;
+      pack_dos_date_time(lock.mtime, &lock.file_date, &lock.file_time);
+    }
   }
   table->reserve(found);
   DosTimes times;
@@ -195,10 +206,14 @@ void sort_outbound(std::vector<OutboundEntry>& table) {
 }
 
 int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,
-                  int* list_error) {
-  scan_outbound(prefix, table, list_error);
+                  int* list_error, std::vector<OutboundEntry>* locks) {
+  scan_outbound(prefix, table, list_error, locks);
   for (OutboundEntry& entry : *table) derive_address(&entry, own);
   sort_outbound(*table);
+  if (locks != nullptr) {
+    for (OutboundEntry& lock : *locks) derive_address(&lock, own);
+    sort_outbound(*locks);
+  }
   return static_cast<int>(table->size());
 }
 

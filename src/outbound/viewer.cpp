@@ -1,5 +1,8 @@
 // The flow and request file viewer: the file's lines, teletype-style, in a window over
-// the list.
+// the list, every byte shown.
+#include <string>
+#include <vector>
+
 #include "app/message.h"
 #include "base/disk.h"
 #include "base/line_reader.h"
@@ -15,6 +18,29 @@ constexpr const char* NOT_A_FLOW_FILE = "Selected line is not a FLOW or REQ type
 constexpr const char* CANNOT_OPEN = "Can't open requested file: ";
 constexpr int VIEW_ROWS = 15;
 constexpr int VIEW_COLS = 58;
+
+// The viewer's rows as a teletype fills them: a row that is full goes on in the next one,
+// and below the last row everything moves up one row.
+class ViewGrid {
+ public:
+  void put(char c) {
+    rows_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = c;
+    if (++col_ >= VIEW_COLS) new_row();
+  }
+  void new_row() {
+    col_ = 0;
+    if (++row_ < VIEW_ROWS) return;
+    row_ = VIEW_ROWS - 1;
+    rows_.erase(rows_.begin());
+    rows_.emplace_back(VIEW_COLS, ' ');
+  }
+  const std::string& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
+
+ private:
+  std::vector<std::string> rows_ = std::vector<std::string>(VIEW_ROWS, std::string(VIEW_COLS, ' '));
+  int row_ = 0;
+  int col_ = 0;
+};
 }  // namespace
 
 void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
@@ -42,13 +68,21 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
     win_destroy(win);
     return;
   }
-  // Lines are read whole; the window wraps a long one and scrolls past its last row, so a
-  // long file leaves its last lines in view.
+  // Lines are read whole and laid out as a teletype would (a long line wraps, the window
+  // scrolls past its last row, so a long file leaves its last lines in view), but every
+  // byte of a line is shown as its code page 437 glyph: a BEL, a backspace or a NUL in a
+  // path cannot hide which file the mailer will send. The line ends keep their meaning.
+  ViewGrid grid;
   LineReader reader(disk, fd);
   TextLine line;
   while (reader.next(&line)) {
-    if (!line.text.empty()) win_write_tty(win, line.text.c_str(), static_cast<int>(line.text.size()), -1, -1, 0);
-    if (!line.ending.empty()) win_write_tty(win, "\n", 1, -1, -1, 0);
+    for (const char c : line.text) grid.put(c);
+    if (!line.ending.empty()) grid.new_row();
+  }
+  win_select(win);
+  for (int row = 0; row < VIEW_ROWS; ++row) {
+    const std::string cells = make_line_cells(grid.row(row), 0x70);
+    win_put_text(row, 0, VIEW_COLS, cells.data(), -1, -1, 2);
   }
   (void)disk.close(fd);
   int scan = 0;

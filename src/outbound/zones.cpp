@@ -95,33 +95,55 @@ struct Folder {
   int node = 0;
 };
 
-// The files of one folder as list lines (in the order of the folder's group, sorted later).
-void read_folder(const Folder& folder, std::vector<OutboundEntry>* out) {
+// A file of a folder made a list line of its folder.
+void place_in_folder(const Folder& folder, OutboundEntry* entry) {
+  entry->folder = folder.prefix;
+  entry->zone = folder.zone;
+  entry->other_zone = folder.other_zone;
+  entry->in_point_folder = folder.points;
+  const std::string_view ext = outbound_extension(entry->shown_name);
+  const bool bundle = ext.size() == 3 && is_ascii_digit(ext[2]) && ext[0] != '$';
+  const std::string_view base = outbound_base_name(entry->shown_name);
+  if (folder.points) {
+    entry->net = folder.net;
+    entry->node = folder.node;
+    const unsigned long point = base.size() == 8 ? leading_hex_value(base) : 0;
+    entry->point = point <= 0xFFFF ? static_cast<int>(point) : 0;
+    entry->node_known = !bundle && point <= 0xFFFF;
+  } else {
+    // The mailer's bundle names count from the own address, known for the own zone only.
+    derive_address(entry, OwnAddress{});
+    entry->node_known = !bundle;
+    if (bundle) entry->net = entry->node = 0;
+  }
+  entry->address_text = shown_address(*entry);
+}
+
+// Lines of a group by net, node and point as numbers; those whose destination is not
+// known last; then by name.
+void sort_group(std::vector<OutboundEntry>::iterator from, std::vector<OutboundEntry>::iterator to) {
+  std::stable_sort(from, to, [](const OutboundEntry& a, const OutboundEntry& b) {
+    return std::make_tuple(!a.node_known, a.net, a.node, a.point, std::cref(a.shown_name), std::cref(a.file_name)) <
+           std::make_tuple(!b.node_known, b.net, b.node, b.point, std::cref(b.shown_name), std::cref(b.file_name));
+  });
+}
+
+// The files of one folder as list lines, and its locks (when wanted).
+void read_folder(const Folder& folder, std::vector<OutboundEntry>* out, std::vector<OutboundEntry>* locks) {
   std::vector<OutboundEntry> records;
-  scan_outbound(folder.prefix, &records);
+  std::vector<OutboundEntry> found_locks;
+  scan_outbound(folder.prefix, &records, nullptr, locks != nullptr ? &found_locks : nullptr);
   for (OutboundEntry& record : records) {
     OutboundEntry& entry = out->emplace_back(std::move(record));
-    entry.folder = folder.prefix;
-    entry.zone = folder.zone;
-    entry.other_zone = folder.other_zone;
-    entry.in_point_folder = folder.points;
-    const std::string_view ext = outbound_extension(entry.shown_name);
-    const bool bundle = ext.size() == 3 && is_ascii_digit(ext[2]) && ext[0] != '$';
-    const std::string_view base = outbound_base_name(entry.shown_name);
-    if (folder.points) {
-      entry.net = folder.net;
-      entry.node = folder.node;
-      const unsigned long point = base.size() == 8 ? leading_hex_value(base) : 0;
-      entry.point = point <= 0xFFFF ? static_cast<int>(point) : 0;
-      entry.node_known = !bundle && point <= 0xFFFF;
-    } else {
-      // The mailer's bundle names count from the own address, known for the own zone only.
-      derive_address(&entry, OwnAddress{});
-      entry.node_known = !bundle;
-      if (bundle) entry.net = entry.node = 0;
-    }
-    entry.address_text = shown_address(entry);
+    place_in_folder(folder, &entry);
   }
+  if (locks == nullptr) return;
+  const std::size_t from = locks->size();
+  for (OutboundEntry& lock : found_locks) {
+    OutboundEntry& entry = locks->emplace_back(std::move(lock));
+    place_in_folder(folder, &entry);
+  }
+  sort_group(locks->begin() + static_cast<std::ptrdiff_t>(from), locks->end());
 }
 
 // The point folders in directory (names in any case), in name order.
@@ -137,19 +159,11 @@ std::vector<std::pair<std::string, std::pair<int, int>>> point_folders(const std
   return found;
 }
 
-void read_point_folders(const std::string& directory, int zone, bool other_zone, std::vector<OutboundEntry>* out) {
+void read_point_folders(const std::string& directory, int zone, bool other_zone, std::vector<OutboundEntry>* out,
+                        std::vector<OutboundEntry>* locks) {
   for (const auto& [name, node] : point_folders(directory)) {
-    read_folder(Folder{directory + name + "/", zone, other_zone, true, node.first, node.second}, out);
+    read_folder(Folder{directory + name + "/", zone, other_zone, true, node.first, node.second}, out, locks);
   }
-}
-
-// Lines of a group by net, node and point as numbers; those whose destination is not
-// known last; then by name.
-void sort_group(std::vector<OutboundEntry>::iterator from, std::vector<OutboundEntry>::iterator to) {
-  std::stable_sort(from, to, [](const OutboundEntry& a, const OutboundEntry& b) {
-    return std::make_tuple(!a.node_known, a.net, a.node, a.point, std::cref(a.shown_name), std::cref(a.file_name)) <
-           std::make_tuple(!b.node_known, b.net, b.node, b.point, std::cref(b.shown_name), std::cref(b.file_name));
-  });
 }
 
 }  // namespace
@@ -302,12 +316,16 @@ std::string full_address(const OutboundEntry& entry) {
   return text;
 }
 
-int read_whole_outbound(const OutboundSettings& settings, std::vector<OutboundEntry>* table, int* list_error) {
-  read_outbound(settings.prefix, settings.own, table, list_error);
+int read_whole_outbound(const OutboundSettings& settings, std::vector<OutboundEntry>* table, int* list_error,
+                        std::vector<OutboundEntry>* locks) {
+  read_outbound(settings.prefix, settings.own, table, list_error, locks);
   for (OutboundEntry& entry : *table) entry.zone = settings.zone;
+  if (locks != nullptr) {
+    for (OutboundEntry& lock : *locks) lock.zone = settings.zone;
+  }
   if (settings.prefix.empty()) return static_cast<int>(table->size());
   std::vector<OutboundEntry> more;
-  read_point_folders(settings.prefix, settings.zone, false, &more);
+  read_point_folders(settings.prefix, settings.zone, false, &more, locks);
   sort_group(more.begin(), more.end());
   const OutboundParts parts = outbound_parts(settings.prefix);
   if (!parts.name.empty()) {
@@ -326,8 +344,8 @@ int read_whole_outbound(const OutboundSettings& settings, std::vector<OutboundEn
     for (const auto& [zone, name] : zones) {
       const std::size_t from = more.size();
       const std::string prefix = parts.parent + name + "/";
-      read_folder(Folder{prefix, zone, true, false, 0, 0}, &more);
-      read_point_folders(prefix, zone, true, &more);
+      read_folder(Folder{prefix, zone, true, false, 0, 0}, &more, locks);
+      read_point_folders(prefix, zone, true, &more, locks);
       sort_group(more.begin() + static_cast<std::ptrdiff_t>(from), more.end());
     }
   }

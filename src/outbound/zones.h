@@ -80,8 +80,9 @@ std::string full_address(const OutboundEntry& entry);
 // text, as ever), then the own zone's point folders, then each other zone's folder with
 // its point folders in ascending zone; within each but the first, lines by net, node and
 // point as numbers. Folders that cannot be listed are left out; list_error gets the errno
-// of the outbound itself when it cannot be listed.
+// of the outbound itself when it cannot be listed. locks (if given) gets the nodes' busy
+// locks of every folder, in the same order.
 int read_whole_outbound(const OutboundSettings& settings, std::vector<OutboundEntry>* table,
-                        int* list_error = nullptr);
+                        int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr);
 
 }  // namespace zant

@@ -96,7 +96,7 @@ class TerminalBackend : public Backend {
           continue;
         }
         if (showing_notice()) continue;  // see drop_keys_under_notice
-        if (k == keys::CTRL_L && !ctrl_l_is_key()) {
+        if (is_redraw_key(k)) {
           // Draw everything again: another program (wall, a kernel message) may have
           // written over the screen.
           painter_.invalidate();
@@ -295,6 +295,7 @@ std::unique_ptr<Backend> open_terminal_backend(std::string* error) {
   caps->rep_multibyte = caps->ansi_rep && rep_multibyte_from_env(std::getenv("XTERM_VERSION"), std::getenv("TMUX"),
                                                                     std::getenv("STY"));
   caps->rep_wraps = caps->rep_multibyte;
+  caps->multiplexer = multiplexer_from_env(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
   const char* no_color = std::getenv("NO_COLOR");
   const bool has_color_strings = !caps->fg_param[0].empty() && !caps->bg_param[0].empty();
   ColorDepth depth = choose_color_depth(caps->colors, has_color_strings, no_color != nullptr && *no_color != '\0');

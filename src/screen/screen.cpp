@@ -267,6 +267,9 @@ int break_check_set(int set, int on) {
 ScopedCtrlLKey::ScopedCtrlLKey() { ++g_ctrl_l_guards; }
 ScopedCtrlLKey::~ScopedCtrlLKey() { --g_ctrl_l_guards; }
 bool ctrl_l_is_key() { return g_ctrl_l_guards > 0; }
+bool is_redraw_key(KeyEvent key) {
+  return (key == keys::CTRL_L && !ctrl_l_is_key()) || key == keys::CTRL_R || key == keys::ALT_L;
+}
 
 int key_read(int* scan_out) {
   Backend* b = current_backend();

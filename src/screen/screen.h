@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/key_codes.h"
 #include "base/null_guard.h"
 #include "screen/cell.h"
 #include "screen/kit.h"
@@ -92,6 +93,9 @@ class ScopedCtrlLKey {
 };
 // True while a ScopedCtrlLKey lives (the backends ask before treating Ctrl-L as a redraw).
 bool ctrl_l_is_key();
+// A key the backends take as the request to draw the whole terminal again: Ctrl-L unless
+// a screen reads it as a key, and Ctrl-R and Alt-L always (no screen gives them a meaning).
+bool is_redraw_key(KeyEvent key);
 
 // Waits for a key; ends the program with status 4 when a key script has run out.
 int key_read(int* scan_out);

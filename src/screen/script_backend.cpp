@@ -118,7 +118,7 @@ bool ScriptBackend::next_key(KeyEvent& key) {
   key = keys_[next_++];
   // Ctrl-L asks the terminal for a fresh screen unless the screen reads it as a key; here
   // the request is only counted.
-  while (key == keys::CTRL_L && !ctrl_l_is_key()) {
+  while (is_redraw_key(key)) {
     ++redraws_;
     if (next_ >= keys_.size()) {
       frame.then = Frame::Then::ScriptEnd;

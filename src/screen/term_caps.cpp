@@ -58,6 +58,13 @@ bool rep_multibyte_from_env(const char* xterm_version, const char* tmux, const c
   return set(xterm_version) && !set(tmux) && !set(sty);
 }
 
+bool multiplexer_from_env(const char* term, const char* tmux, const char* sty) {
+  auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+  if (!set(term) || (!set(tmux) && !set(sty))) return false;
+  const std::string_view t(term);
+  return t.substr(0, 4) == "tmux" || t.substr(0, 6) == "screen";
+}
+
 std::string strip_padding(std::string_view cap) {
   std::string out;
   out.reserve(cap.size());

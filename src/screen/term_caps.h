@@ -32,6 +32,10 @@ struct TermCaps {
   // REP goes on past the last column into the next row, as text does (xterm). tmux stops
   // it at the margin; the backend sets this with rep_multibyte.
   bool rep_wraps = false;
+  // The terminal is tmux or screen itself (TERM one of their types, and TMUX or STY set):
+  // both show the line-drawing set in UTF-8 mode as well, although their descriptions set
+  // U8. The backend sets it from the environment, as rep_multibyte.
+  bool multiplexer = false;
   bool bce = false, am = false, xenl = false, u8 = false;
   int colors = 0;
   std::vector<KeySequence> keys;
@@ -51,6 +55,11 @@ std::string cap_param(const std::string& cap, long p1, long p2 = 0);
 // not through tmux or screen, which keep it from the terminal they were started in. A
 // session reached through ssh or sudo carries none of them and goes without.
 bool rep_multibyte_from_env(const char* xterm_version, const char* tmux, const char* sty);
+
+// Whether the terminal is tmux or screen, seen from inside it: term (TERM) names one of
+// their types (tmux..., screen...) and tmux (TMUX) or sty (STY) is set, as both set them for
+// every program they run. null for an unset variable.
+bool multiplexer_from_env(const char* term, const char* tmux, const char* sty);
 
 // The capabilities of terminal type term (null: $TERM) from the terminfo database; null and
 // *error set for an unknown type or one that cannot place the cursor. fd is the terminal's

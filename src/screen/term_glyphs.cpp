@@ -70,9 +70,10 @@ GlyphTable build_glyph_table(const TermCaps& caps, bool utf8, bool no_utf8_acs) 
     return std::nullopt;
   };
   // In UTF-8 the line-drawing set only saves bytes; terminals that garble it in UTF-8
-  // mode say so with U8 (the Linux console, screen, tmux) or the user sets
-  // NCURSES_NO_UTF8_ACS.
-  const bool line_set_in_utf8 = has_line_set && !caps.u8 && !no_utf8_acs;
+  // mode say so with U8 (the Linux console) or the user sets NCURSES_NO_UTF8_ACS. The
+  // descriptions of tmux and screen set U8 too, yet both show the set in UTF-8 mode: seen
+  // from inside them (caps.multiplexer) the shade and the single lines are one byte each.
+  const bool line_set_in_utf8 = has_line_set && (!caps.u8 || caps.multiplexer) && !no_utf8_acs;
   for (int c = 0; c < 256; ++c) {
     Glyph& g = t.glyph[static_cast<std::size_t>(c)];
     if (utf8) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """zant --list --json against the outbound on disk: every outbound file once, with its real
-name (bytes above 127 as their code page 437 characters), size and time, in the list's order.
+name (a name that is no UTF-8 with its bytes in name_hex, so it can always be found), size
+and time, in the list's order; then the busy nodes' locks.
 list_json_test.py ZANT"""
 import datetime
 import json
@@ -17,8 +18,9 @@ FILES = {
     b"03e80001.hlo": (0, 1000000000),
     b"0005fff6.mo0": (12, 1234567890),
     b"00fa0002.req": (7, 1600000000),
-    b"00fa00\x80\xe1.dlo": (3, 1700000000),   # CP437: C cedilla, sharp s
-    b"00fa0003.\x9blo": (4, 1500000000),      # CP437: cent sign
+    b"00fa00\x80\xe1.dlo": (3, 1700000000),   # no UTF-8
+    b"00fa0003.\x9blo": (4, 1500000000),      # no UTF-8
+    "00fa00\u00e4.dlo".encode(): (5, 1500000000),  # UTF-8: a umlaut (two bytes)
     b"00fa0001.bsy": (2, 645460500),
     b"readme.txt": (5, 645460500),
 }
@@ -49,14 +51,30 @@ def main():
         problems = []
         # UTC, and a zone half an hour off the hour (POSIX form, no zone files needed).
         for tz in ("UTC", "IST-5:30"):
-            objects = [json.loads(line) for line in run(zant, work, tz, "--list", "--json").splitlines()]
-            names = [o["name"] for o in objects]
-            on_disk = {n.decode("cp437"): n for n in OUTBOUND}
-            if sorted(names) != sorted(on_disk):
-                problems.append("%s: names %r, on disk %r" % (tz, names, sorted(on_disk)))
+            every = [json.loads(line) for line in run(zant, work, tz, "--list", "--json").splitlines()]
+            objects = [o for o in every if o["type"] != "Busy"]
+            locks = [o for o in every if o["type"] == "Busy"]
+            if every[len(objects):] != locks:
+                problems.append("%s: the locks do not come after the files: %r" % (tz, every))
+            if [(o["address"], o["name"], o.get("pid")) for o in locks] != [("1:250/1", "00fa0001.bsy", None)]:
+                problems.append("%s: locks %r" % (tz, locks))
+
+            def real_name(o):
+                if "name_hex" in o:
+                    return bytes.fromhex(o["name_hex"])
+                return o["name"].encode()
+
+            names = [real_name(o) for o in objects]
+            if sorted(names) != sorted(OUTBOUND):
+                problems.append("%s: names %r, on disk %r" % (tz, names, sorted(OUTBOUND)))
                 continue
             for o in objects:
-                st = os.stat(os.path.join(out, on_disk[o["name"]]))
+                raw = real_name(o)
+                if ("name_hex" in o) == (raw.decode("utf-8", "replace") == raw.decode("utf-8", "ignore")):
+                    problems.append("%s: name_hex of %r" % (tz, o))
+                if o["name"] != raw.decode("utf-8", "replace"):
+                    problems.append("%s: name %r of %r" % (tz, o["name"], raw))
+                st = os.stat(os.path.join(out, raw))
                 when = datetime.datetime.fromisoformat(o["mtime"])
                 if when.utcoffset() is None or int(when.timestamp()) != int(st.st_mtime):
                     problems.append("%s: %s mtime %s, on disk %d" % (tz, o["name"], o["mtime"], st.st_mtime))
@@ -64,7 +82,7 @@ def main():
                     problems.append("%s: %s mtime %s is not local time" % (tz, o["name"], o["mtime"]))
                 if o["size"] != st.st_size:
                     problems.append("%s: %s size %r, on disk %d" % (tz, o["name"], o["size"], st.st_size))
-                if set(o) != {"address", "folder", "type", "flavour", "size", "mtime", "name"}:
+                if set(o) - {"name_hex"} != {"address", "folder", "type", "flavour", "size", "mtime", "name"}:
                     problems.append("%s: keys %r" % (tz, sorted(o)))
                 if o["folder"] != "outbound":
                     problems.append("%s: %s folder %r" % (tz, o["name"], o["folder"]))
@@ -72,18 +90,20 @@ def main():
             addresses = [o["address"] for o in objects]
             if addresses != sorted(addresses):
                 problems.append("%s: not in the list's order: %r" % (tz, addresses))
-            # The same files in the same order as the text lines (which show the names in upper case).
+            # The same files in the same order as the text lines (which show the names in upper
+            # case, each byte as its code page 437 character, as the screen does).
             lines = run(zant, work, tz, "--list").splitlines()
             shown = [l.split()[-1] for l in lines]
             # Only ASCII letters are put in upper case (as DOS did).
-            if shown != ["".join(c.upper() if c.isascii() else c for c in n) for n in names]:
+            if shown != ["".join(c.upper() if c.isascii() else c for c in n.decode("cp437")) for n in names]:
                 problems.append("%s: text lines %r, JSON %r" % (tz, shown, names))
         by_name = {o["name"]: o for o in objects}
         expect = {
             "03e80001.hlo": ("1:1000/1", "Attach", "Hold"),
             "00FA0001.CUT": ("1:250/1", "Packet", "Crash"),
             "0005fff6.mo0": ("1:95/20", "ArcMail", "-------"),
-            "00fa0003.\u00a2lo": ("1:250/3", "Attach", "Normal"),
+            "00fa0003.\ufffdlo": ("1:250/3", "Attach", "Normal"),
+            "00fa00\u00e4.dlo": ("1:250/0", "Attach", "Direct"),
         }
         for name, fields in expect.items():
             o = by_name.get(name)

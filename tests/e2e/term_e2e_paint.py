@@ -3,8 +3,10 @@
 their PC glyphs, then many random changes (runs, gaps, line-drawing and UTF-8 characters,
 every colour).
    term_e2e_paint.py PROGRAM TERM
-TERM: xterm-256color, tmux-256color, xterm (8 colours) or no-color (xterm-256color with
-NO_COLOR: bold and reverse video only)."""
+TERM: xterm-256color, tmux-256color, xterm (8 colours), no-color (xterm-256color with
+NO_COLOR: bold and reverse video only), or tmux-inside and screen-inside (tmux-256color with
+TMUX set, screen with STY set: the program knows it runs inside tmux or screen and draws the
+shade and the single lines through the line-drawing set)."""
 
 import os
 import sys
@@ -77,6 +79,10 @@ def test(args):
     if term == "no-color":
         env, depth = {"TERM": "xterm-256color", "NO_COLOR": "1"}, 0
     with Tmux(80, 25) as t:
+        if term == "tmux-inside":
+            env = {"TERM": "tmux-256color", "TMUX": "%s,1,0" % t.socket}
+        elif term == "screen-inside":
+            env, depth = {"TERM": "screen", "STY": "4242.pts-0.zant"}, 8
         dump = os.path.join(t.tmpdir, "screen")
         start_program(t, program, ["--dump", dump], env=env)
         t.wait_text("last key none")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,8 +68,8 @@ TEST_F(EventFileTest, SaveRewritesTheFileLineForLine) {
        {{0, "Ev new"}}, "; only comments\r\nEv new\r\n"},
       {"typed rows in an empty file", "", {{0, "Ev new"}, {4, "Ev later"}}, "Ev new\r\nEv later\r\n"},
       {"typed rows of fewer than 3 characters are not written", "", {{0, "ab"}, {1, "abc"}}, "abc\r\n"},
-      {"a changed row is cleaned and ends in CR LF in an LF file", "Ev one\nEv two\n",
-       {{0, "Ev 1   "}}, "Ev 1\r\nEv two\n"},
+      {"a changed row is cleaned and ends in LF in an LF file", "Ev one\nEv two\n",
+       {{0, "Ev 1   "}}, "Ev 1\nEv two\n"},
       {"a row of blanks only is written as an empty line", "Ev one\r\nEv two\r\n", {{0, "   "}},
        "\r\nEv two\r\n"},
       {"a 300-character line kept whole", long_line + "\r\nEv two\r\n", {{1, "Ev 2"}},
@@ -81,9 +82,29 @@ TEST_F(EventFileTest, SaveRewritesTheFileLineForLine) {
        "Ev one\r\nEv 2\r\n"},
       {"events after the 19th stay when a row changes", numbered_lines(0, 21, "\n"),
        {{18, "Event 18 new"}},
-       numbered_lines(0, 17, "\n") + "Event 18 new\r\n" + numbered_lines(19, 21, "\n")},
+       numbered_lines(0, 17, "\n") + "Event 18 new\n" + numbered_lines(19, 21, "\n")},
       {"typed rows go after the last event line, before later comments", "Ev one\r\n; end\r\n\r\n",
        {{1, "Ev two"}}, "Ev one\r\nEv two\r\n; end\r\n\r\n"},
+      {"a changed row that held TABs is written with a blank for each", "Event\tAll\t00:00\r\nEv\tkept\r\n",
+       {{0, "Event All 00:00 B"}}, "Event All 00:00 B\r\nEv\tkept\r\n"},
+      {"a TAB row edited back to what it showed is unchanged", "Event\tAll\r\n", {{0, "Event All"}},
+       "Event\tAll\r\n"},
+      {"a byte order mark stays in front of an unchanged file", "\xEF\xBB\xBF" "Ev one\r\n", {},
+       "\xEF\xBB\xBF" "Ev one\r\n"},
+      {"a byte order mark stays in front of a changed first row", "\xEF\xBB\xBF" "Ev one\r\nEv two\r\n",
+       {{0, "Ev 1"}}, "\xEF\xBB\xBF" "Ev 1\r\nEv two\r\n"},
+      {"a byte order mark before a comment, a row typed", "\xEF\xBB\xBF; c\n", {{0, "Ev new"}},
+       "\xEF\xBB\xBF; c\nEv new\n"},
+      {"an LF file with one row changed stays LF only", "; c\nEv one\nEv two\n", {{1, "Ev 2"}},
+       "; c\nEv one\nEv 2\n"},
+      {"a row typed after an LF file's last line without line end", "Ev one\nEv two", {{2, "Ev three"}},
+       "Ev one\nEv two\nEv three\n"},
+      {"a CR LF first line makes new rows CR LF", "Ev one\r\nEv two\n", {{2, "Ev three"}},
+       "Ev one\r\nEv two\nEv three\r\n"},
+      {"25 events, row 22 edited on the second page", numbered_lines(0, 24, "\r\n"), {{21, "Event 21 new"}},
+       numbered_lines(0, 20, "\r\n") + "Event 21 new\r\n" + numbered_lines(22, 24, "\r\n")},
+      {"25 events, a row typed after them on the second page", numbered_lines(0, 24, "\r\n"),
+       {{30, "Event new"}}, numbered_lines(0, 24, "\r\n") + "Event new\r\n"},
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +153,65 @@ TEST_F(EventFileTest, LoadKeepsLinesThatBeginWithALetter) {
       EXPECT_EQ(event_slots[i], i < c.slots.size() ? c.slots[i] : std::string()) << "slot " << i;
     }
     EXPECT_EQ(disk_.open_count(), 0u);
+  }
+}
+
+TEST_F(EventFileTest, EveryEventGetsASlotInPagesOf19) {
+  struct Case {
+    int events;
+    std::size_t slots;
+  } cases[] = {{0, 19}, {5, 19}, {19, 19}, {20, 38}, {25, 38}, {40, 57}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.events);
+    disk_.files.clear();
+    if (c.events > 0) disk_.put(EVENT_FILE_NAME, "; head\r\n" + numbered_lines(0, c.events - 1, "\r\n"));
+    ASSERT_EQ(load_event_lines(), 0);
+    ASSERT_EQ(event_slots.size(), c.slots);
+    EXPECT_EQ(event_count(), c.events);
+    for (int i = 0; i < c.events; ++i) {
+      EXPECT_EQ(event_slots[static_cast<std::size_t>(i)], "Event " + std::to_string(i) + " 00:00 24:00");
+    }
+    add_event_page();
+    EXPECT_EQ(event_slots.size(), c.slots + EVENT_SLOTS);
+    EXPECT_EQ(event_count(), c.events);
+  }
+}
+
+TEST_F(EventFileTest, ByteOrderMarkIsNoPartOfTheFirstEvent) {
+  disk_.put(EVENT_FILE_NAME, "\xEF\xBB\xBF" "Event All 00:00 24:00\r\nEvent Sun 01:00 02:00\r\n");
+  ASSERT_EQ(load_event_lines(), 0);
+  EXPECT_EQ(event_slots[0], "Event All 00:00 24:00");
+  EXPECT_EQ(event_slots[1], "Event Sun 01:00 02:00");
+}
+
+// F10 without a change writes nothing: the file and its .bak stay as they were.
+TEST_F(EventFileTest, SaveWithoutAChangeWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file
+    std::vector<Edit> edits;
+  } cases[] = {
+      {"nothing edited", "; c\r\nEv one\nEv two", {}},
+      {"a row edited back to its text", "Ev one\r\n", {{0, "Ev one"}}},
+      {"a row typed too short to be written", "Ev one\r\n", {{1, "ab"}}},
+      {"a missing file and nothing typed", nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk_.files.clear();
+    if (c.text != nullptr) {
+      disk_.put(EVENT_FILE_NAME, c.text);
+      disk_.put(std::string(EVENT_FILE_NAME) + ".bak", "Ev previous\r\n");
+    }
+    const auto before = disk_.files;
+    ASSERT_EQ(load_event_lines(), 0);
+    for (const Edit& e : c.edits) event_slots[static_cast<std::size_t>(e.slot)] = e.text;
+    EXPECT_FALSE(event_lines_changed());
+    disk_.calls.clear();
+    EXPECT_EQ(save_event_lines(), 0);
+    EXPECT_EQ(disk_.files.size(), before.size());
+    for (const auto& [name, f] : before) EXPECT_EQ(disk_.get(name), f.data) << name;
+    for (const std::string& call : disk_.calls) EXPECT_NE(call, "create_temp");
   }
 }
 

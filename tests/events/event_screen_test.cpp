@@ -80,7 +80,7 @@ TEST_F(EventScreen, WindowAndHintRowThenStatusLineBack) {
   // A percent sign is shown as itself.
   EXPECT_EQ(row_text(s, 4, 4, 70), "Event Week 02:00 03:00 %s 100%" + std::string(40, ' '));
   // A row longer than its field shows what the field shows: 69 characters, then a blank.
-  EXPECT_EQ(row_text(s, 5, 4, 70), "E" + std::string(68, 'x') + " ");
+  EXPECT_EQ(row_text(s, 5, 4, 70), "E" + std::string(67, 'x') + "\x10 ");
   for (int r = 6; r <= 21; ++r) EXPECT_EQ(row_glyphs(s, r, 3, 72), "║" + std::string(70, ' ') + "║") << r;
   EXPECT_EQ(row_glyphs(s, 22, 3, 72), "╚" + repeat("═", 70) + "╝");
   // Everything outside the frame is the shaded background, untouched.
@@ -181,11 +181,100 @@ TEST_F(EventScreen, UnreadableFileShowsBadFileAndChangesNothing) {
   EXPECT_EQ(row_text(physical_screen(), 24, 0, 80), status_line);
 }
 
-TEST_F(EventScreen, FailedSaveShowsBadFileAndKeepsTheOldFile) {
+std::string numbered_events(int count) {
+  std::string out;
+  for (int i = 1; i <= count; ++i) out += "Event " + std::to_string(i) + " 00:00 24:00\r\n";
+  return out;
+}
+
+// Every event of a long schedule is reached a page of 19 at a time; the frame says which.
+TEST_F(EventScreen, PgDnAndPgUpPageThroughEveryEvent) {
+  struct Case {
+    int events;
+    const char* keys;       // then <esc>
+    const char* row0;       // the first row at the last key wait
+    const char* frame;      // what the bottom line of the frame holds, "" for plain lines
+    int cursor_row;         // screen row of the cursor
+  } cases[] = {
+      {25, "<pgdn>", "Event 20 00:00 24:00", " events 20-25 of 25 ", 3},
+      {25, "<pgdn><down><down>", "Event 20 00:00 24:00", " events 20-25 of 25 ", 5},
+      {25, "<pgdn><pgdn>", "Event 20 00:00 24:00", " events 20-25 of 25 ", 3},
+      {25, "<pgdn><pgup>", "Event 1 00:00 24:00", " events 1-19 of 25 ", 3},
+      {25, "<pgup>", "Event 1 00:00 24:00", " events 1-19 of 25 ", 3},
+      {40, "<pgdn><pgdn>", "Event 39 00:00 24:00", " events 39-40 of 40 ", 3},
+      {40, "<g-pgdn><g-pgdn><g-pgup>", "Event 20 00:00 24:00", " events 20-38 of 40 ", 3},
+      // Up and Down still wrap within the page.
+      {25, "<pgdn><up>", "Event 20 00:00 24:00", " events 20-25 of 25 ", 21},
+      // A full last page: PgDn opens an empty page for new events.
+      {38, "<pgdn><pgdn>", "", " new events after 38 ", 3},
+      {19, "<pgdn>", "", " new events after 19 ", 3},
+      {19, "<pgdn>Event new<down>", "Event new", " events 20-20 of 20 ", 4},
+      // Fewer than 19 events: one page, plain frame, PgDn and PgUp change nothing.
+      {5, "<pgdn><pgup>", "Event 1 00:00 24:00", "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.events) + " " + c.keys);
+    disk_.files.clear();
+    disk_.put(EVENT_FILE_NAME, numbered_events(c.events));
+    backend_.waits.clear();
+    backend_.cursors.clear();
+    run((std::string(c.keys) + "<esc>").c_str());
+    const ScreenImage& s = backend_.waits.back();
+    std::string row0 = row_text(s, 3, 4, 69);
+    row0.erase(row0.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row0, c.row0);
+    const std::string bottom = row_glyphs(s, 22, 3, 72);
+    if (*c.frame == '\0') {
+      EXPECT_EQ(bottom.find(' '), std::string::npos) << bottom;
+    } else {
+      EXPECT_NE(bottom.find(c.frame), std::string::npos) << bottom;
+    }
+    EXPECT_EQ(backend_.cursors.back().row, c.cursor_row);
+    EXPECT_EQ(file(), numbered_events(c.events));  // Esc saves nothing
+  }
+}
+
+TEST_F(EventScreen, RowEditedOnTheSecondPageIsSaved) {
+  disk_.put(EVENT_FILE_NAME, numbered_events(25));
+  run("<pgdn><down><down><end> X<f10>");
+  std::string expected = numbered_events(25);
+  const std::string row22 = "Event 22 00:00 24:00";
+  expected.replace(expected.find(row22), row22.size(), row22 + " X");
+  EXPECT_EQ(file(), expected);
+}
+
+TEST_F(EventScreen, RowsTypedOnANewPageFollowTheLastEvent) {
+  disk_.put(EVENT_FILE_NAME, numbered_events(19) + "; end\r\n");
+  run("<pgdn>Event 20 new<down>Event 21 new<f10>");
+  EXPECT_EQ(file(), numbered_events(19) + "Event 20 new\r\nEvent 21 new\r\n; end\r\n");
+}
+
+// A failed F10 says why and leaves the screen open with every row as typed: the next F10
+// saves them.
+TEST_F(EventScreen, FailedSaveSaysWhyAndKeepsTheScreenAndItsRows) {
+  disk_.put(EVENT_FILE_NAME, "Ev zero\r\nEv one\r\n");
+  disk_.fail("rename", EROFS);
+  run("X<down>Y<f10>x<f10>");
+  ASSERT_GE(backend_.waits.size(), 3u);
+  const ScreenImage& message = backend_.waits[backend_.waits.size() - 2];
+  EXPECT_EQ(row_text(message, 18, 10, 60), "bad file" + std::string(52, ' '));
+  EXPECT_EQ(row_text(message, 19, 10, 60), "Read-only file system" + std::string(39, ' '));
+  const ScreenImage& after = backend_.waits.back();
+  EXPECT_FALSE(shows(after, "bad file"));
+  EXPECT_EQ(row_text(after, 3, 4, 9), "XEv zero ");
+  EXPECT_EQ(row_text(after, 4, 4, 8), "YEv one ");
+  EXPECT_EQ(backend_.cursors.back().row, 4);
+  EXPECT_EQ(file(), "XEv zero\r\nYEv one\r\n");
+}
+
+// A file that cannot be read is no schedule to edit: the screen says why and does not open.
+TEST_F(EventScreen, UnreadableFileSaysWhy) {
   disk_.put(EVENT_FILE_NAME, "Ev zero\r\n");
-  disk_.fail("rename", EIO);
-  run("X<f10>x");
-  EXPECT_TRUE(shows(backend_.waits.back(), "bad file"));
+  disk_.fail("open_read", EACCES);
+  run("x");
+  ASSERT_EQ(backend_.waits.size(), 1u);
+  EXPECT_EQ(row_text(backend_.waits[0], 18, 10, 8), "bad file");
+  EXPECT_EQ(row_text(backend_.waits[0], 19, 10, 17), "Permission denied");
   EXPECT_EQ(file(), "Ev zero\r\n");
 }
 

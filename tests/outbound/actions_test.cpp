@@ -386,7 +386,7 @@ TEST_F(OutboundActions, ASendAlreadyListedAddsNothing) {
     if (c.listed) {
       EXPECT_EQ(disk.get(c.file), c.contents);
       EXPECT_EQ(r.queued_in, std::string(c.file).substr(4));
-      EXPECT_EQ(r.line, "");
+      EXPECT_EQ(r.line, "/files/a.zip");
       EXPECT_EQ(disk.files.size(), 4u);  // out, /files, the file to send, the flow file
     } else {
       EXPECT_EQ(r.queued_in, "");
@@ -394,6 +394,53 @@ TEST_F(OutboundActions, ASendAlreadyListedAddsNothing) {
       EXPECT_NE(disk.get("out/00fa0001.flo").find("^/files/a.zip\r\n"), std::string::npos);
     }
   }
+}
+
+TEST_F(OutboundActions, RequestMakesTheFlowFileThenAppendsTheName) {
+  EXPECT_TRUE(outbound_request(prefix, to(250, 1), 2, "FILES").done());
+  EXPECT_EQ(disk.get("out/00fa0001.dlo"), "");
+  EXPECT_EQ(disk.get("out/00fa0001.req"), "FILES\r\n");
+  // Asked again (a retry): already listed, nothing added.
+  const ActionResult again = outbound_request(prefix, to(250, 1), 2, "FILES");
+  EXPECT_TRUE(again.done());
+  EXPECT_EQ(again.queued_in, "00fa0001.req");
+  EXPECT_EQ(disk.get("out/00fa0001.req"), "FILES\r\n");
+  disk.fail("write", ENOSPC, 2);  // the first write is the lock's
+  EXPECT_EQ(outbound_request(prefix, to(250, 1), 2, "NODELIST").message, "Request failed: No space left on device");
+  EXPECT_EQ(disk.get("out/00fa0001.req"), "FILES\r\n");
+  // A failure leaves no file the command made: neither the new flow file nor the new
+  // request file.
+  disk.fail("write", ENOSPC, 2);
+  EXPECT_EQ(outbound_request(prefix, to(250, 2), 1, "FILES").message, "Request failed: No space left on device");
+  EXPECT_FALSE(disk.has("out/00fa0002.clo"));
+  EXPECT_FALSE(disk.has("out/00fa0002.req"));
+  disk.fail("close", EIO, 2);  // the lock's close, then the new flow file's
+  EXPECT_EQ(outbound_poll(prefix, to(250, 2), 1).message, "Flow file failed: Input/output error");
+  EXPECT_FALSE(disk.has("out/00fa0002.clo"));
+  EXPECT_EQ(outbound_request(prefix, to(250, 1), 2, "FILES\x1b").message,
+            "Request failed: the name holds a control character");
+  EXPECT_EQ(disk.get("out/00fa0001.req"), "FILES\r\n");
+}
+
+TEST_F(OutboundActions, UpdateWritesTheNameAndTimeAndAFlowFileOnlyWhenNotNormal) {
+  disk.put("files/NODELIST.ZIP", "zip", 645460500);
+  EXPECT_TRUE(outbound_update(prefix, to(250, 1), 0, "files/NODELIST.ZIP").done());
+  EXPECT_EQ(disk.get("out/00fa0001.req"), "NODELIST.ZIP 645460500\r\n");
+  EXPECT_FALSE(disk.has("out/00fa0001.flo"));
+  EXPECT_TRUE(outbound_update(prefix, to(250, 1), 3, "files/NODELIST.ZIP").done());
+  EXPECT_TRUE(disk.has("out/00fa0001.hlo"));
+  EXPECT_EQ(disk.get("out/00fa0001.req"), "NODELIST.ZIP 645460500\r\n");  // listed once
+  EXPECT_EQ(outbound_update(prefix, to(250, 2), 1, "files/missing.zip").message,
+            "File to update: No such file or directory");
+  EXPECT_FALSE(disk.has("out/00fa0002.clo"));  // the file is looked at first
+  EXPECT_FALSE(disk.has("out/00fa0002.req"));
+  EXPECT_EQ(outbound_update(prefix, to(250, 2), 0, "files/*.ZIP").message, "File to update: No such file or directory");
+  disk.put_dir("files/dir");
+  EXPECT_EQ(outbound_update(prefix, to(250, 2), 1, "files/dir/").message, "File to update: Is a directory");
+  disk.put("files/fifo", "");
+  disk.files["files/fifo"].fifo = true;
+  EXPECT_EQ(outbound_update(prefix, to(250, 2), 1, "files/fifo").message, "File to update: not a regular file");
+  EXPECT_FALSE(disk.has("out/00fa0002.clo"));
 }
 
 TEST_F(OutboundActions, AppendKeepsLineEndsAndNeverGluesALine) {

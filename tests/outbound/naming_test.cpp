@@ -199,9 +199,9 @@ TEST_F(OutboundDir, FileTimeIsTheModificationTimeInLocalTime) {
     const char* time;
   } cases[] = {
       {JUNE_1990, "06/15/90", "02:35 pm"},
-      {1104883200 + 12 * 3600 + 5 * 60, "01/05/105", "00:05 pm"},  // 2005-01-05 12:05
-      {1104883200, "01/05/105", "00:00 am"},                        // midnight
-      {100, "01/01/80", "00:00 am"},                                // 1970: before DOS time
+      {1104883200 + 12 * 3600 + 5 * 60, "01/05/05", "12:05 pm"},  // 2005-01-05 12:05
+      {1104883200, "01/05/05", "12:00 am"},                        // midnight
+      {100, "01/01/80", "12:00 am"},                               // 1970: before DOS time
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
@@ -260,7 +260,9 @@ TEST(OutboundPrefix, SeparatorAppendedOnlyWhenMissing) {
   EXPECT_EQ(outbound_prefix(""), "");
   EXPECT_EQ(outbound_prefix("out"), "out/");
   EXPECT_EQ(outbound_prefix("out/"), "out/");
-  EXPECT_EQ(outbound_prefix("C:\\OUT\\"), "C:\\OUT\\");
+  // A backslash of a configuration copied from DOS is read as "/".
+  EXPECT_EQ(outbound_prefix("outbound\\"), "outbound/");
+  EXPECT_EQ(outbound_prefix("fido\\out"), "fido/out/");
 }
 
 TEST(OutboundScan, NoHoldOrMissingDirectoryIsEmpty) {
@@ -322,11 +324,16 @@ TEST(OutboundNaming, DatesAndTimesAsTheDosListing) {
     const char* time;
   } cases[] = {
       {1990, 6, 15, 14, 35, "06/15/90", "02:35 pm"},
-      {2003, 12, 1, 12, 5, "12/01/103", "00:05 pm"},
-      {2000, 1, 1, 0, 0, "01/01/100", "00:00 am"},
+      // Two-digit years in every century; 12 for the hours 0 and 12.
+      {2003, 12, 1, 12, 5, "12/01/03", "12:05 pm"},
+      {2000, 1, 1, 0, 0, "01/01/00", "12:00 am"},
+      {2026, 12, 31, 0, 59, "12/31/26", "12:59 am"},
+      {2026, 12, 31, 12, 0, "12/31/26", "12:00 pm"},
+      {2026, 12, 31, 13, 0, "12/31/26", "01:00 pm"},
+      {2026, 12, 31, 11, 59, "12/31/26", "11:59 am"},
       {1999, 12, 31, 23, 59, "12/31/99", "11:59 pm"},
-      {1975, 6, 1, 10, 0, "01/01/80", "00:00 am"},    // clamped to the first DOS day
-      {2200, 6, 1, 10, 0, "12/31/207", "11:59 pm"},   // and to the last
+      {1975, 6, 1, 10, 0, "01/01/80", "12:00 am"},    // clamped to the first DOS day
+      {2200, 6, 1, 10, 0, "12/31/07", "11:59 pm"},    // and to the last
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);

@@ -231,11 +231,12 @@ TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
     EXPECT_EQ(disk_.open_count(), 0u);
     EXPECT_EQ(disk_.get(EVENT_FILE_NAME), rc == 0 ? new_text : old_text);
 
-    // The same through the screen: the message is shown and the screen comes back.
+    // The same through the screen: the message is shown and the screen stays open, the
+    // typed row as it was (Esc then leaves without saving).
     fresh_disk(EVENT_FILE_NAME, old_text, older_text);
     disk_.fail(fault.call, fault.error, fault.nth + used_by_load(fault.call), fault.short_write);
     backend_.saw_bad_file = false;
-    backend_.push_script(std::string(keys) + (rc == 0 ? "" : "x"));
+    backend_.push_script(std::string(keys) + (rc == 0 ? "" : "x<esc>"));
     event_screen();
     EXPECT_EQ(backend_.pending(), 0u);
     EXPECT_EQ(backend_.saw_bad_file, rc != 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "base/cp437.h"
 #include "screen/term_painter.h"
@@ -138,6 +139,48 @@ TEST(TermCaps, UnderUtf8TheLineSetIsUsedOnlyWithSevenBitBytes) {
     }
     expect_clean_utf8(paint_all(*caps, true, ColorDepth::Sixteen));
   }
+}
+
+// tmux and screen set U8 in their descriptions, yet seen from inside them they show the
+// line-drawing set in UTF-8 mode: the shade and the single lines go out as one byte each
+// there, and as UTF-8 where the description is the only word (ssh from inside them, the
+// Linux console) or NCURSES_NO_UTF8_ACS is set.
+TEST(TermCaps, InsideTmuxAndScreenTheShadeIsOneByte) {
+  struct Case {
+    const char* term;
+    bool multiplexer;
+    bool no_utf8_acs;
+    bool line_set;
+  };
+  const Case cases[] = {
+      {"tmux-256color", true, false, true},  {"screen", true, false, true},
+      {"screen-256color", true, false, true}, {"tmux-256color", false, false, false},
+      {"screen", false, false, false},        {"screen", true, true, false},
+      {"linux", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.multiplexer ? " inside" : "") + (c.no_utf8_acs ? " NCURSES_NO_UTF8_ACS" : ""));
+    auto caps = caps_of(c.term);
+    if (!caps) continue;
+    caps->multiplexer = c.multiplexer;
+    const GlyphTable t = build_glyph_table(*caps, true, c.no_utf8_acs);
+    for (const auto& [code, dec] : {std::pair{177, "a"}, std::pair{196, "q"}, std::pair{218, "l"}}) {
+      const Glyph& g = t.glyph[static_cast<std::size_t>(code)];
+      EXPECT_EQ(g.line_set, c.line_set) << "code " << code;
+      EXPECT_EQ(g.bytes, c.line_set ? std::string(dec) : cp437_glyph_utf8(static_cast<std::uint8_t>(code)));
+    }
+    // The double lines have no place in the line-drawing set.
+    EXPECT_FALSE(t.glyph[205].line_set);
+    expect_clean_utf8(paint_all(*caps, true, ColorDepth::Sixteen));
+  }
+  EXPECT_TRUE(multiplexer_from_env("tmux-256color", "/tmp/tmux-0/default,123,0", nullptr));
+  EXPECT_TRUE(multiplexer_from_env("screen", nullptr, "4242.pts-0.host"));
+  EXPECT_TRUE(multiplexer_from_env("screen.xterm-256color", nullptr, "4242.pts-0.host"));
+  EXPECT_FALSE(multiplexer_from_env("tmux-256color", nullptr, nullptr));  // ssh from inside it
+  EXPECT_FALSE(multiplexer_from_env("tmux-256color", "", ""));
+  EXPECT_FALSE(multiplexer_from_env("xterm-256color", "/tmp/tmux-0/default,123,0", nullptr));
+  EXPECT_FALSE(multiplexer_from_env("linux", nullptr, "4242.pts-0.host"));
+  EXPECT_FALSE(multiplexer_from_env(nullptr, "/tmp/tmux-0/default,123,0", nullptr));
 }
 
 TEST(TermCaps, WithoutAnAlternateScreenTheWayOutClearsAndEndsOnTheLastLine) {
