@@ -121,13 +121,17 @@ std::string done_text(const ScriptCommand& command, const std::string& address, 
                       const ActionResult& result) {
   std::string text = std::string(command_word(command.kind)) + " " + address + " " + FLAVOUR_SHOWN[flavour & 3] + ": ";
   // A retry (after the node was busy, say) finds its file listed: done, nothing added.
-  if (!result.queued_in.empty()) return text + result.line + " is already listed in " + result.queued_in + ", nothing added";
+  // Files of another zone or of a point are named with their folder.
+  const std::string& folder = result.folder;
+  if (!result.queued_in.empty()) {
+    return text + result.line + " is already listed in " + folder + result.queued_in + ", nothing added";
+  }
   if (command.kind == ScriptCommandKind::Poll) {
-    return text + result.flow_file + (result.flow_created ? " created" : " already exists");
+    return text + folder + result.flow_file + (result.flow_created ? " created" : " already exists");
   }
   const std::string& target = result.request_file.empty() ? result.flow_file : result.request_file;
-  text += result.line + " added to " + target;
-  if (!result.request_file.empty() && result.flow_created) text += ", " + result.flow_file + " created";
+  text += result.line + " added to " + folder + target;
+  if (!result.request_file.empty() && result.flow_created) text += ", " + folder + result.flow_file + " created";
   return text;
 }
 
@@ -439,7 +443,6 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
 
   const OutboundSettings settings = outbound_settings(cfg);
   const std::string& prefix = settings.prefix;
-  const OwnAddress& own = settings.own;
   if (outbound && prefix.empty()) {
     complain(err, MSG_NO_HOLD);
     return EXIT_SCRIPT_FAILED;
@@ -453,9 +456,15 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     const std::string& text = c.kind == ScriptCommandKind::Poll ? c.value
                               : c.kind == ScriptCommandKind::Send ? plan.to
                                                                   : plan.from;
-    const DestinationCheck check = check_destination(text, own);
-    // A script cannot be asked whether it means the own node: it is refused.
-    const std::string fault = check.own ? std::string("this node's own address") : check.fault;
+    const DestinationCheck check = check_destination(text, settings);
+    // A script cannot be asked whether it means the own node, or a zone no Address line
+    // lists: both are refused.
+    std::string fault = check.fault;
+    if (fault.empty() && check.unlisted_zone) {
+      fault = "zone " + std::to_string(check.address->zone) + " is in no Address line of the configuration";
+    } else if (fault.empty() && check.own) {
+      fault = "this node's own address";
+    }
     if (!fault.empty()) {
       complain(err, text + ": " + fault);
       bad_address = true;
@@ -503,18 +512,18 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     switch (c.kind) {
       case ScriptCommandKind::Poll:
         address = c.value;
-        result = outbound_poll(prefix, to, plan.flavour);
+        result = outbound_poll(prefix, to, plan.flavour, settings.zone);
         break;
       case ScriptCommandKind::Send:
         // The mailer runs elsewhere: it needs the whole path.
         address = plan.to;
-        result = outbound_send(prefix, to, plan.flavour, absolute_path(c.value), plan.delete_after);
+        result = outbound_send(prefix, to, plan.flavour, absolute_path(c.value), plan.delete_after, settings.zone);
         break;
       case ScriptCommandKind::Request:
-        result = outbound_request(prefix, to, plan.flavour, c.value);
+        result = outbound_request(prefix, to, plan.flavour, c.value, settings.zone);
         break;
       default:
-        result = outbound_update(prefix, to, plan.flavour, c.value);
+        result = outbound_update(prefix, to, plan.flavour, c.value, settings.zone);
         break;
     }
     if (result.done()) {

@@ -445,7 +445,19 @@ std::string lock_left_message(const std::string& lock_file, int error) {
 }
 
 DestinationCheck check_destination(std::string_view answer, const OwnAddress& own) {
+  OutboundSettings settings;
+  settings.own = own;
+  if (own.present) {
+    settings.addresses.push_back(own.address);
+    settings.zone = own.address.has_zone ? own.address.zone : 0;
+    settings.domain = own.address.domain;
+  }
+  return check_destination(answer, settings);
+}
+
+DestinationCheck check_destination(std::string_view answer, const OutboundSettings& settings) {
   DestinationCheck check;
+  const OwnAddress& own = settings.own;
   const std::size_t at = answer.find('@');
   if (at != std::string_view::npos) {
     const std::string_view domain = answer.substr(at + 1);
@@ -463,28 +475,44 @@ DestinationCheck check_destination(std::string_view answer, const OwnAddress& ow
     check.fault = MSG_BAD_ADDRESS;
     return check;
   }
-  const bool own_zoned = own.present && own.address.has_zone;
+  const int own_zone = settings.zone;
   if (address->has_zone) {
-    if (!own_zoned) {
+    if (address->zone == 0) {
+      check.fault = "zone 0 is no zone";
+      return check;
+    }
+    // Which folder is the own zone's is known only from the own address.
+    if (own_zone == 0) {
       check.fault = "zone " + std::to_string(address->zone) + " cannot be checked: this node's Address has no zone";
       return check;
     }
-    if (own.address.zone != address->zone) {
-      check.fault = "zone " + std::to_string(address->zone) + " is not this node's zone " +
-                    std::to_string(own.address.zone);
-      return check;
-    }
-  }
-  if (address->has_point && address->point != 0) {
-    check.fault = "points are not handled (point " + std::to_string(address->point) + ")";
-    return check;
   }
   if (address->net == 0 && address->node == 0) {
     check.fault = "0/0 is no node";
     return check;
   }
-  check.own = own.present && own.address.net == address->net && own.address.node == address->node &&
-              own.address.point == 0;
+  const int zone = address->has_zone ? address->zone : own_zone;
+  // Another network's mail lies in an outbound of its own, which the configuration does
+  // not name: a typed domain, or the domain of the only Address line of the zone.
+  std::string domain = address->domain;
+  int lines_of_zone = 0;
+  std::string zone_domain;
+  for (const FidoAddress& line : settings.addresses) {
+    const int line_zone = line.has_zone ? line.zone : own_zone;
+    if (line_zone != zone || zone == 0) continue;
+    ++lines_of_zone;
+    zone_domain = line.domain;
+  }
+  if (domain.empty() && lines_of_zone == 1) domain = zone_domain;
+  if (!domain.empty() && !settings.domain.empty() && !same_name_any_case(domain, settings.domain)) {
+    check.fault = "the domain " + domain + " has its own outbound, which zant does not handle yet";
+    return check;
+  }
+  check.unlisted_zone = address->has_zone && lines_of_zone == 0;
+  const int own_point = own.address.has_point ? own.address.point : 0;
+  const int point = address->has_point ? address->point : 0;
+  check.own = own.present && zone == own_zone && own.address.net == address->net &&
+              own.address.node == address->node && own_point == point;
   check.address = address;
   return check;
 }

@@ -66,14 +66,21 @@ std::string busy_message(const std::string& who, const std::string& lock_file, s
 std::string lock_left_message(const std::string& lock_file, int error);
 
 // A destination as typed: [zone:]net/node[.point][@domain]. fault says what is refused
-// and why (empty when the address can be used); own is set when it is this node's own
-// address (zone, net, node and point all the same), which is not refused here: the
-// screen asks, a script refuses.
+// and why (empty when the address can be used): a domain of another form than letters,
+// digits and "-", zone 0, a zone when the own address has none to tell the own zone's
+// folder by, 0/0, and an address of another domain than the first Address line's (a typed
+// one, or that of the only Address line of its zone): that network's mail lies in an
+// outbound of its own. Not refused here, but said (the screen asks, a script refuses): own,
+// this node's own address (zone, net, node and point all the same), and unlisted_zone, a
+// zone that no Address line lists.
 struct DestinationCheck {
   std::optional<FidoAddress> address;  // set when fault is empty
   std::string fault;
   bool own = false;
+  bool unlisted_zone = false;
 };
+DestinationCheck check_destination(std::string_view answer, const OutboundSettings& settings);
+// The same with the own address as the only Address line.
 DestinationCheck check_destination(std::string_view answer, const OwnAddress& own);
 
 // The file names of a node, eight lower-case hex digits of net and node (low 16 bits).

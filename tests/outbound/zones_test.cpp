@@ -317,3 +317,54 @@ TEST_F(OutboundZones, ListedLinesOfOtherFoldersAreKilledAndRenamedThere) {
 
 }  // namespace
 }  // namespace zant
+
+namespace zant {
+namespace {
+
+TEST(OutboundZoneDestination, ZonesOfTheAddressLinesAndDomains) {
+  // This node: 2:250/10@fidonet, also 1:100/10 (same network, no domain written), and
+  // 21:1/100@fsxnet, another network with an outbound of its own.
+  OutboundSettings settings;
+  settings.own = own_address_from("2:250/10@fidonet");
+  for (const char* line : {"2:250/10@fidonet", "1:100/10", "21:1/100@fsxnet", "2:5020/1@Fidonet"}) {
+    settings.addresses.push_back(*parse_fido_address(line));
+  }
+  settings.zone = 2;
+  settings.domain = "fidonet";
+  const std::string other_domain = "has its own outbound, which zant does not handle yet";
+  struct Case {
+    const char* answer;
+    std::string fault;
+    bool unlisted;
+    bool own;
+  } cases[] = {
+      {"250/1", "", false, false},
+      {"250/1.5", "", false, false},
+      {"1:100/1.7", "", false, false},
+      {"1:100/1@fidonet", "", false, false},
+      {"1:100/1@FIDONET", "", false, false},
+      {"3:1/1", "", true, false},
+      {"3:1/1@fidonet", "", true, false},
+      {"2:250/10", "", false, true},
+      {"250/10.0@fidonet", "", false, true},
+      {"250/1@othernet", "the domain othernet " + other_domain, false, false},
+      {"3:1/1@othernet", "the domain othernet " + other_domain, false, false},
+      // The only Address line of zone 21 is of another network; zone 2 has two lines.
+      {"21:1/1", "the domain fsxnet " + other_domain, false, false},
+      {"21:1/1.2@fsxnet", "the domain fsxnet " + other_domain, false, false},
+      {"2:5020/2", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const DestinationCheck check = check_destination(c.answer, settings);
+    EXPECT_EQ(check.fault, c.fault);
+    EXPECT_EQ(check.unlisted_zone, c.unlisted);
+    EXPECT_EQ(check.own, c.own);
+  }
+  // Without a domain on the first line there is nothing to tell another network by.
+  settings.domain.clear();
+  EXPECT_EQ(check_destination("250/1@othernet", settings).fault, "");
+}
+
+}  // namespace
+}  // namespace zant
