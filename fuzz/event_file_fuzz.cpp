@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the event file model as binkley.evt, with a few edits of its
 // slots taken from the same input. Checked: no crash, no leak; a load without edits gives
 // the file back byte for byte; every slot is one line of text without control characters
-// or trailing blanks; after edits the file saved is what event_file_bytes() promised, no
-// temporary or backup file is left but NAME.bak (none when the edits change nothing, which
-// writes nothing); reading the saved file and saving it again without edits changes nothing,
-// and a second round of the same edits gives the same bytes.
+// or trailing blanks; after edits the file saved is what bytes() promised (nothing at all
+// is written when nothing changed), no temporary or backup file is left but NAME.bak;
+// reading the saved file and saving it again without edits changes nothing, and a second
+// round of the same edits gives the same bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -32,30 +32,29 @@ struct Edit {
   std::string text;
 };
 
-void check_slots() {
-  for (const std::string& slot : event_slots) {
+void check_slots(const EventFile& events) {
+  for (const std::string& slot : events.slots) {
     for (char c : slot) check(static_cast<unsigned char>(c) >= 32, "a slot holds no control character");
     check(slot.empty() || (slot.back() != ' ' && slot.back() != '\t'), "a slot has no trailing blank");
   }
 }
 
-// Loads the file, applies the edits, saves; returns the bytes on the disk afterwards and
-// whether the save wrote them (edits that change nothing write nothing).
-std::string load_edit_save(test::MemoryDisk& disk, const std::vector<Edit>& edits, bool* wrote) {
-  const std::string before = disk.get(EVENT_FILE_NAME);
-  check(load_event_lines() == 0, "the file loads");
-  check_slots();
-  for (const Edit& edit : edits) event_slots[static_cast<std::size_t>(edit.slot)] = edit.text;
-  *wrote = event_lines_changed();
-  const std::string promised = event_file_bytes();
-  check(save_event_lines() == 0, "the file is saved");
+// Loads the file, applies the edits, saves; returns the bytes saved.
+std::string load_edit_save(test::MemoryDisk& disk, const std::vector<Edit>& edits) {
+  EventFile events;
+  check(events.load(disk) == 0, "the file loads");
+  check_slots(events);
+  for (const Edit& edit : edits) events.slots[static_cast<std::size_t>(edit.slot)] = edit.text;
+  const std::string promised = events.bytes();
+  const SaveOutcome outcome = events.save(disk);
+  check(outcome.status == SaveStatus::Saved || outcome.status == SaveStatus::Unchanged, "the file is saved");
+  check(outcome.status == SaveStatus::Saved || !events.changed(), "nothing changed, nothing written");
   const std::string saved = disk.get(EVENT_FILE_NAME);
-  check(saved == (*wrote ? promised : before), "the save writes the bytes promised, or nothing without a change");
+  check(saved == promised, "the save writes the bytes promised");
   for (const auto& [name, node] : disk.files) {
     check(name == "." || name == EVENT_FILE_NAME || name == std::string(EVENT_FILE_NAME) + ".bak",
           "no other file is left");
   }
-  free_event_lines();
   return saved;
 }
 
@@ -77,23 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   disk.put(EVENT_FILE_NAME, bytes);
 
   // Without edits the file comes back exactly.
-  check(load_event_lines() == 0, "the file loads");
-  check_slots();
-  check(event_file_bytes() == bytes, "no edit gives the file back");
-  free_event_lines();
+  {
+    EventFile events;
+    check(events.load(disk) == 0, "the file loads");
+    check_slots(events);
+    check(events.bytes() == bytes, "no edit gives the file back");
+    check(!events.changed(), "no edit is no change");
+  }
 
-  bool wrote = false;
-  const std::string first = load_edit_save(disk, edits, &wrote);
-  if (wrote) {
-    check(disk.get(std::string(EVENT_FILE_NAME) + ".bak") == bytes, "the old file is the backup");
+  const std::string first = load_edit_save(disk, edits);
+  const std::string bak = std::string(EVENT_FILE_NAME) + ".bak";
+  if (first == bytes) {
+    check(!disk.has(bak), "a save that changed nothing made no backup");
   } else {
-    check(disk.files.count(std::string(EVENT_FILE_NAME) + ".bak") == 0, "an unchanged file makes no backup");
+    check(disk.get(bak) == bytes, "the old file is the backup");
   }
   // The saved file read and saved again without edits stays as it is.
-  check(load_edit_save(disk, {}, &wrote) == first, "saving the saved file changes nothing");
-  check(!wrote, "the saved file read again holds no change");
+  check(load_edit_save(disk, {}) == first, "saving the saved file changes nothing");
 
-  free_event_lines();
   set_program_disk(nullptr);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,28 @@
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
 #include "base/exit.h"
+#include "base/heap.h"
 #include "screen/screen.h"
 #include "screen/script_backend.h"
+
+// Every C++ allocation of the program: memory that runs out ends zant with the heap
+// wrappers' diagnostic (and its status), the terminal given back first, wherever it runs
+// out, instead of an exception some code would take for a failure of its own.
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (block == nullptr) zant::out_of_memory("zant", 0, size);
+  return block;
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+// The forms that would give null instead end the same way: there is one policy.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return ::operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return ::operator new(size); }
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t /*size*/) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t /*size*/) noexcept { std::free(block); }
 
 namespace {
 
@@ -92,8 +113,10 @@ int main(int argc, char** argv) {
   // /usr, a moved tree), so a help file of another install in the configured data
   // directory never stands in for it.
   const std::string here = program_dir();
-  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "",
-                                  {here + "/" + ZANT_DATADIR_FROM_BINDIR, ZANT_DATADIR, here});
+  const std::vector<std::string> help_dirs = {here + "/" + ZANT_DATADIR_FROM_BINDIR, ZANT_DATADIR, here};
+  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "", help_dirs);
+  // Without a help file every F1 says where it was looked for.
+  if (help_file_path.empty()) set_help_missing_text(help_missing_text(path_env ? path_env : "", help_dirs));
 
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.

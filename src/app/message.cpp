@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/startup.h"
 #include "base/key_codes.h"
+#include "screen/help_viewer.h"
 #include "screen/screen.h"
 
 namespace zant {
@@ -19,9 +21,15 @@ const WhereRecord& window_at(int row, int col) {
 
 namespace {
 
+std::string& missing_help_text() {
+  static std::string text;
+  return text;
+}
+
 // The message window's look is fixed: red on light grey, framed light grey on red. Shows
-// the lines (the first wrapped, the second on the row after it) and waits for a key.
-int message_window(const char* first, const char* second) {
+// the lines (the first wrapped, the second on the row after it) and waits for a key that
+// is not F1 (F1 shows the topic).
+int message_window(const char* first, const char* second, const char* topic) {
   BorderRecord border;
   border.type = 65;
   border.attr = 0x47;
@@ -41,6 +49,11 @@ int message_window(const char* first, const char* second) {
   }
   int scan = 0;
   int ch = key_read(&scan);
+  while (ch == keys::F1.ch && scan == keys::F1.scan) {
+    help_show(help_file_path.c_str(), topic != nullptr ? topic : QUESTION_TOPIC, 0, 0, HELP_REMOVE_DESTROY);
+    win_select(win);
+    ch = key_read(&scan);
+  }
   win_remove(win);
   win_destroy(win);
   if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
@@ -49,10 +62,36 @@ int message_window(const char* first, const char* second) {
 
 }  // namespace
 
-int ask(const char* text) { return message_window(text, nullptr); }
+int ask(const char* text, const char* topic) { return message_window(text, nullptr, topic); }
 
 int ask_failure(const char* text, int error) {
-  return message_window(text, error != 0 ? std::strerror(error) : nullptr);
+  return message_window(text, error != 0 ? std::strerror(error) : nullptr, nullptr);
+}
+
+void set_help_missing_text(std::string text) {
+  missing_help_text() = std::move(text);
+  if (missing_help_text().empty()) {
+    set_help_missing_hook(nullptr);
+    return;
+  }
+  set_help_missing_hook([] {
+    // F1 on this notice must not ask for it again.
+    static bool showing = false;
+    if (showing) return;
+    showing = true;
+    message_window(missing_help_text().c_str(), nullptr, nullptr);
+    showing = false;
+  });
+}
+
+std::string help_missing_text(const std::string& path_env, const std::vector<std::string>& extra_dirs) {
+  std::string text = std::string("No help: ") + HELP_FILE_NAME + " is not in the current folder";
+  if (!path_env.empty()) text += ", the PATH folders";
+  for (std::size_t i = 0; i < extra_dirs.size(); ++i) {
+    text += i + 1 == extra_dirs.size() ? " or " : ", ";
+    text += extra_dirs[i];
+  }
+  return text;
 }
 
 void show_notices(const std::vector<std::string>& notices) {

@@ -11,14 +11,25 @@ namespace zant {
 // overwritten by every call: callers copy it before the next call.
 const WhereRecord& window_at(int row, int col);
 
+// The help topic of the message window's questions and notices.
+inline constexpr const char* QUESTION_TOPIC = "question";
+
 // Shows text in the "Message Window", waits for one key and returns its character with
-// A-Z turned into a-z (extended keys give 0). Works before any other screen exists.
-int ask(const char* text);
+// A-Z turned into a-z (extended keys give 0). F1 is no answer: it shows the help topic
+// (QUESTION_TOPIC when none is given) and the question waits on. Works before any other
+// screen exists.
+int ask(const char* text, const char* topic = nullptr);
 
 // A failure the operator can act on: text (the program's message, "bad file") on the
 // message window's first line and, on its next line, the system's description of error
 // (an errno value; 0 shows text alone). Waits for one key and returns it as ask does.
 int ask_failure(const char* text, int error);
+
+// What F1 shows when no help file was found at start-up: one notice naming the places
+// searched. Empty: nothing is said.
+void set_help_missing_text(std::string text);
+// The notice built from the places find_help_file looked in.
+std::string help_missing_text(const std::string& path_env, const std::vector<std::string>& extra_dirs);
 
 // Shows notices one after another, each waiting for a key. Esc on one skips the notices
 // after it that repeat its text (the reader's limit message of one list keyword comes once

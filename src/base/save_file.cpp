@@ -272,4 +272,25 @@ int save_file(DiskInterface& disk, const std::string& path, const std::string& b
   return replace_file(disk, target, bytes, old, backup_kept);
 }
 
+FileStamp file_stamp(DiskInterface& disk, const std::string& path) {
+  DiskFileStatus status;
+  if (disk.stat(path, &status) != 0) return {};
+  return FileStamp{status.exists, status.size, status.mtime};
+}
+
+bool file_changed_since(DiskInterface& disk, const std::string& path, const FileStamp& stamp,
+                        std::string_view then) {
+  // A file that cannot be looked at cannot be told changed: the save itself then says
+  // what is wrong with it.
+  DiskFileStatus status;
+  if (disk.stat(path, &status) != 0) return false;
+  if (status.exists != stamp.exists) return true;
+  if (!status.exists) return false;
+  if (status.size != stamp.size || status.mtime != stamp.mtime) return true;
+  // The same size and second: only the contents can tell.
+  std::string contents;
+  if (disk.read_file(path, &contents) != 0) return false;
+  return contents != then;
+}
+
 }  // namespace zant

@@ -115,8 +115,12 @@ class ColorEditor {
     write_text(5, 64, "<- HighLite", 15, 1);
 
     if (const std::string* colors = cfg_.value(KW_COLORS)) {
-      load(read_color_values(*colors));
+      stored_text_ = *colors;
+      stored_ = read_stored_colors(*colors);
+      has_stored_ = true;
+      load(stored_.values);
       alternative_ = false;
+      say_flagged_areas();
     } else if (cfg_.keyword_marked(KW_VESTREL)) {
       load(read_color_values(VESTREL_COLORS));
       alternative_ = true;
@@ -126,6 +130,7 @@ class ColorEditor {
     }
     for (int i = 0; i < SLOTS; ++i) {
       const SlotPlace& p = SLOT_PLACES[i];
+      start_[i] = slots_[i].value;
       if (i != 0) screen_scroll(0, shown_attr(slots_[i]), p.top, p.left, p.bottom, p.right, 0);
       outline(slots_, i, STYLE_SINGLE);
     }
@@ -185,14 +190,45 @@ class ColorEditor {
       return;
     }
     std::array<std::uint32_t, 8> values{};
-    for (int i = 0; i < SLOTS; ++i) values[static_cast<std::size_t>(i)] = slots_[i].value;
-    cfg_.set_keyword_value(KW_COLORS, format_color_values(values));
+    std::array<bool, 8> changed{};
+    for (int i = 0; i < SLOTS; ++i) {
+      values[static_cast<std::size_t>(i)] = slots_[i].value;
+      changed[static_cast<std::size_t>(i)] = slots_[i].value != start_[i];
+    }
+    // A stored value keeps the numbers of the areas nobody changed as they were written.
+    if (!has_stored_) {
+      cfg_.set_keyword_value(KW_COLORS, format_color_values(values));
+    } else if (changed != std::array<bool, 8>{}) {
+      cfg_.set_keyword_value(KW_COLORS, replace_color_values(stored_text_, stored_, values, changed));
+    }
     cfg_.set_mark(KW_COLORS);
     cfg_.clear_mark(KW_VESTREL);
     cfg_.set_mark(ROW_COLORS_VESTREL);
   }
 
+  // Row 24 (the help box's bottom line) names the areas whose stored number is shown as
+  // the default.
+  void say_flagged_areas() {
+    static constexpr const char* AREA_NAMES[SLOTS] = {"Frame", "Setting", "Today",    "Pending",
+                                                     "Activity", "Transfer", "HighLite", "Popup"};
+    std::string names;
+    for (int i = 0; i < SLOTS; ++i) {
+      if (!stored_.flagged[static_cast<std::size_t>(i)]) continue;
+      names += names.empty() ? "" : ", ";
+      names += AREA_NAMES[i];
+    }
+    if (names.empty()) return;
+    std::string text = " " + names + ": not a colour 0-255, shown as 7 ";
+    constexpr std::size_t ROOM = 59;  // inside the box's corners
+    if (text.size() > ROOM) text = text.substr(0, ROOM - 4) + "... ";
+    write_text(24, 10, text.c_str(), 15, 1);
+  }
+
   ConfigFile& cfg_;
+  std::string stored_text_;
+  StoredColors stored_;
+  bool has_stored_ = false;
+  std::uint32_t start_[SLOTS] = {};  // each area's number when the editor opened
   Slot slots_[SLOTS];
   int current_ = 0;
   bool alternative_ = false;  // the slots hold the alternative scheme unchanged
@@ -222,6 +258,65 @@ std::array<std::uint32_t, 8> read_color_values(std::string_view text) {
     }
   }
   return values;
+}
+
+StoredColors read_stored_colors(std::string_view text) {
+  StoredColors stored;
+  stored.values.fill(7);
+  bool reading = true;
+  std::size_t i = 0;
+  for (std::size_t slot = 0; slot < 8; ++slot) {
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    if (i >= text.size()) break;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ' && (text[i] < '\t' || text[i] > '\r')) ++i;
+    stored.begin[slot] = start;
+    stored.length[slot] = i - start;
+    const std::string_view word = text.substr(start, i - start);
+    std::size_t d = word.front() == '+' || word.front() == '-' ? 1 : 0;
+    const bool negative = word.front() == '-';
+    const bool digits = d < word.size() && word.find_first_not_of("0123456789", d) == std::string_view::npos;
+    // The mailer stops at the first word that is not a number: no area after it is read.
+    if (!digits) reading = false;
+    if (!reading) {
+      stored.flagged[slot] = true;
+      continue;
+    }
+    std::uint32_t n = 0;
+    bool in_range = !negative;
+    for (; d < word.size() && in_range; ++d) {
+      n = n * 10 + static_cast<std::uint32_t>(word[d] - '0');
+      in_range = n <= 255;
+    }
+    if (in_range) {
+      stored.values[slot] = n;
+    } else {
+      stored.flagged[slot] = true;
+    }
+  }
+  return stored;
+}
+
+std::string replace_color_values(std::string_view text, const StoredColors& stored,
+                                 const std::array<std::uint32_t, 8>& values, const std::array<bool, 8>& changed) {
+  std::string out(text);
+  // From the last area back, so that the places of the earlier ones stay right.
+  std::size_t last_needed = 0;
+  for (std::size_t slot = 0; slot < 8; ++slot) {
+    if (changed[slot]) last_needed = slot + 1;
+  }
+  for (std::size_t slot = 0; slot < last_needed; ++slot) {
+    if (stored.length[slot] != 0) continue;
+    // No number for this area in the text: it gets one at the end, the new one or the
+    // default shown.
+    if (!out.empty() && out.back() != ' ') out += ' ';
+    out += std::to_string(values[slot]);
+  }
+  for (std::size_t slot = 8; slot-- > 0;) {
+    if (!changed[slot] || stored.length[slot] == 0) continue;
+    out.replace(stored.begin[slot], stored.length[slot], std::to_string(values[slot]));
+  }
+  return out;
 }
 
 std::string format_color_values(const std::array<std::uint32_t, 8>& values) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/disk.h"
+#include "base/save_file.h"
 #include "config/keywords.h"
 
 namespace zant {
@@ -80,18 +81,6 @@ struct ConfigLine {
   std::size_t ending = 0;  // 0 (the last line without one), 1 (LF or a lone CR) or 2 (CR LF)
 };
 
-// What a save did.
-enum class SaveStatus {
-  Saved,          // the file now holds the table
-  Unchanged,      // nothing changed: nothing was written
-  ChangedOnDisk,  // another program changed the file since it was read: not written
-  Failed,         // error says why; the file is as it was
-};
-struct SaveOutcome {
-  SaveStatus status = SaveStatus::Failed;
-  int error = 0;             // errno value of a failure
-  bool backup_kept = true;   // false: saved, but no copy of the old version could be kept
-};
 
 class ConfigFile {
  public:
@@ -150,7 +139,7 @@ class ConfigFile {
   // True when a save would change the file (config_text() differs from what was read).
   bool changed() const;
   // True when the file on the disk is no longer what was read (or last saved): its size,
-  // time or contents differ, it is gone, or it appeared since.
+  // time or contents differ, it is gone, or it appeared since (file_changed_since).
   bool changed_on_disk(DiskInterface& disk) const;
 
   // Saves through save_file (base/save_file.h): a temporary file beside the old one,
@@ -189,7 +178,7 @@ class ConfigFile {
   std::array<std::vector<int>, KEYWORD_COUNT> row_lines_;
   KeywordTable read_table_;
   std::array<std::vector<ListEntry>, KEYWORD_COUNT> read_lists_;
-  DiskFileStatus stamp_;  // the file's status when it was read (or saved)
+  FileStamp stamp_;  // the file's size and time when it was read (or saved)
 };
 
 }  // namespace zant

@@ -236,7 +236,7 @@ bool ConfigFile::read_config(DiskInterface& disk, const std::string& file_name) 
     return false;
   }
   read_bytes(std::move(bytes));
-  stamp_ = status;
+  stamp_ = FileStamp{true, status.size, status.mtime};
   return true;
 }
 

@@ -220,15 +220,7 @@ std::string ConfigFile::config_text() const { return merge().bytes; }
 bool ConfigFile::changed() const { return config_text() != bytes_; }
 
 bool ConfigFile::changed_on_disk(DiskInterface& disk) const {
-  DiskFileStatus status;
-  if (disk.stat(path_, &status) != 0) return true;
-  if (status.exists != stamp_.exists) return true;
-  if (!status.exists) return false;
-  if (status.size != stamp_.size || status.mtime != stamp_.mtime) return true;
-  // The same size and second: only the contents can tell.
-  std::string contents;
-  if (disk.read_file(path_, &contents) != 0) return true;
-  return contents != bytes_;
+  return file_changed_since(disk, path_, stamp_, bytes_);
 }
 
 SaveOutcome ConfigFile::write_config(DiskInterface& disk, bool replace_other_version) {
@@ -251,10 +243,8 @@ SaveOutcome ConfigFile::write_config(DiskInterface& disk, bool replace_other_ver
   outcome.error = save_file(disk, path_, layout.bytes, &outcome.backup_kept);
   if (outcome.error != 0) return outcome;
   outcome.status = SaveStatus::Saved;
-  DiskFileStatus status;
-  if (disk.stat(path_, &status) != 0) status = DiskFileStatus{};
   adopt(std::move(layout));
-  stamp_ = status;
+  stamp_ = file_stamp(disk, path_);
   return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/message.h"
 #include "app/startup.h"
+#include "base/disk.h"
 #include "base/heap.h"
 #include "base/key_codes.h"
 #include "base/line_reader.h"
@@ -84,7 +85,8 @@ void status_line_back() { screen_write(24, 0, 24, 79, status_line, 0, 0, 3, 0); 
 // needs more than one page says on the bottom line of the frame which events are shown.
 class EventWindow {
  public:
-  explicit EventWindow(int color) : color_(color), win_(win_create(EVENT_SLOTS, WINDOW_COLS, color)) {}
+  EventWindow(const EventFile& events, int color)
+      : events_(events), color_(color), win_(win_create(EVENT_SLOTS, WINDOW_COLS, color)) {}
   ~EventWindow() { win_destroy(win_); }
   EventWindow(const EventWindow&) = delete;
   EventWindow& operator=(const EventWindow&) = delete;
@@ -111,7 +113,7 @@ class EventWindow {
       shown_title_ = title;
     }
     win_select(win_);
-    for (int row = 0; row < EVENT_SLOTS; ++row) show_row(event_slots[static_cast<std::size_t>(first + row)], row);
+    for (int row = 0; row < EVENT_SLOTS; ++row) show_row(events_.slots[static_cast<std::size_t>(first + row)], row);
   }
 
   // After a row's edit: the row again, and the frame when the count of events changed.
@@ -121,20 +123,21 @@ class EventWindow {
       return;
     }
     win_select(win_);
-    show_row(event_slots[static_cast<std::size_t>(first_ + row)], row);
+    show_row(events_.slots[static_cast<std::size_t>(first_ + row)], row);
   }
 
  private:
   // " events 20-25 of 25 "; nothing while every event fits the first page.
   std::string page_title() const {
-    const int count = event_count();
-    if (first_ == 0 && count <= EVENT_SLOTS && event_slots.size() <= static_cast<std::size_t>(EVENT_SLOTS)) return {};
+    const int count = events_.count();
+    if (first_ == 0 && count <= EVENT_SLOTS && events_.slots.size() <= static_cast<std::size_t>(EVENT_SLOTS)) return {};
     if (count <= first_) return " new events after " + std::to_string(count) + " ";
     const int last = std::min(count, first_ + EVENT_SLOTS);
     return " events " + std::to_string(first_ + 1) + "-" + std::to_string(last) + " of " + std::to_string(count) +
            " ";
   }
 
+  const EventFile& events_;
   int color_;
   Window* win_;
   int first_ = 0;
@@ -143,6 +146,26 @@ class EventWindow {
 
 bool is_key(KeyEvent key, KeyEvent plain) { return key == plain || key == keys::grey(plain); }
 
+// F10's save: nothing is written without a change; a file another program changed since
+// it was read is replaced only when the operator agrees. True when the screen may close.
+bool save_events(EventFile& events, DiskInterface& disk) {
+  SaveOutcome outcome = events.save(disk);
+  if (outcome.status == SaveStatus::ChangedOnDisk) {
+    if (ask(EVENT_CHANGED_ON_DISK_PROMPT) != 'y') return false;
+    outcome = events.save(disk, true);
+  }
+  switch (outcome.status) {
+    case SaveStatus::Saved:
+      if (!outcome.backup_kept) ask(EVENT_NO_BACKUP_NOTICE);
+      return true;
+    case SaveStatus::Unchanged: return true;
+    case SaveStatus::ChangedOnDisk:
+    case SaveStatus::Failed: break;
+  }
+  ask_failure("bad file", outcome.error);
+  return false;
+}
+
 }  // namespace
 
 void event_screen() {
@@ -150,11 +173,12 @@ void event_screen() {
   null_pointer_check("evt_cfg", 71);
 
   const auto color = static_cast<int>(color_table[EVENT_COLOR]);
-  EventWindow window(color);
-  if (const int error = load_event_lines(); error != 0) {
+  DiskInterface& disk = program_disk();
+  EventFile events;
+  EventWindow window(events, color);
+  if (const int error = events.load(disk); error != 0) {
     // What the screen would show is not the file: saving it would lose the rest.
     ask_failure("bad file", error);
-    free_event_lines();
     status_line_back();
     return;
   }
@@ -166,7 +190,6 @@ void event_screen() {
     // The key map is back as it was however the loop is left.
     const ScopedEditKeys keep_keys;
     if (!bind_event_keys()) {
-      free_event_lines();
       win_remove(win);
       status_line_back();
       return;
@@ -179,7 +202,7 @@ void event_screen() {
       win_select(win);
       win_activate(win);
       win_cursor_move(current_row, 0);
-      std::string& slot = event_slots[static_cast<std::size_t>(first + current_row)];
+      std::string& slot = events.slots[static_cast<std::size_t>(first + current_row)];
       KeyEvent key;
       {
         // In the field Ctrl-L blanks the rest of the row instead of redrawing the terminal.
@@ -193,10 +216,8 @@ void event_screen() {
       if (result != 0 && result != FE_ABORTED) break;  // it would fail again on every row
       if (key.scan == keys::ESC.scan || key.ch == keys::ESC.ch) break;
       if (key == keys::F10) {
-        // A save that fails leaves the screen as it is, every row as typed.
-        const int error = save_event_lines();
-        if (error == 0) break;
-        ask_failure("bad file", error);
+        // A save that fails or is declined leaves the screen as it is, every row as typed.
+        if (save_events(events, disk)) break;
         win_select(win);
         win_activate(win);
         continue;
@@ -204,8 +225,8 @@ void event_screen() {
       if (is_key(key, keys::PGDN)) {
         const auto next = static_cast<std::size_t>(first + EVENT_SLOTS);
         // A full last page opens an empty one for new events.
-        if (next >= event_slots.size() && !event_slots.back().empty()) add_event_page();
-        if (next < event_slots.size()) {
+        if (next >= events.slots.size() && !events.slots.back().empty()) events.add_page();
+        if (next < events.slots.size()) {
           first += EVENT_SLOTS;
           window.show(first);
         }
@@ -229,7 +250,6 @@ void event_screen() {
   if (result != 0 && result != FE_ABORTED) ask(std::to_string(result).c_str());
   key_flush();
   win_remove(win);
-  free_event_lines();
   status_line_back();
 }
 

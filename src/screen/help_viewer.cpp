@@ -199,6 +199,23 @@ int show_topic(const HelpTopic& topic) {
 
 void set_help_file_opener(HelpFileOpener fn) { opener() = std::move(fn); }
 
+namespace {
+
+std::function<void()>& help_missing_hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// No help file: the program's notice, then the code as always.
+int missing(int code) {
+  if (code == KE_HELP_NOT_FOUND && help_missing_hook()) help_missing_hook()();
+  return fail(code);
+}
+
+}  // namespace
+
+void set_help_missing_hook(std::function<void()> hook) { help_missing_hook() = std::move(hook); }
+
 int help_index_loads() { return index_loads; }
 
 void help_forget_index() {
@@ -209,7 +226,7 @@ void help_forget_index() {
 }
 
 int help_show(const char* help_path, const char* topic, int /*reserved1*/, int /*reserved2*/, int /*options*/) {
-  if (help_path == nullptr || *help_path == '\0') return fail(KE_HELP_NOT_FOUND);
+  if (help_path == nullptr || *help_path == '\0') return missing(KE_HELP_NOT_FOUND);
   try {
     LoadedIndex& state = loaded_index();
     const std::string path = full_path(help_path);
@@ -217,7 +234,7 @@ int help_show(const char* help_path, const char* topic, int /*reserved1*/, int /
       help_forget_index();
       int code = 0;
       auto file = open_file(path, &code);
-      if (!file) return fail(code);
+      if (!file) return missing(code);
       ++index_loads;
       // A file that fails its checks keeps no index, so the next request tries it again.
       if (int err = load_help_index(*file, &state.index); err != 0) {

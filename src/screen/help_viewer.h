@@ -28,6 +28,10 @@ int help_show(const char* help_path, const char* topic, int reserved1, int reser
 using HelpFileOpener = std::function<std::unique_ptr<HelpFileSource>(const std::string& path, int* code)>;
 void set_help_file_opener(HelpFileOpener opener);
 
+// Called instead of showing anything when the help file cannot be found (an empty path
+// too): the program tells the operator where it looked. Null: nothing is said.
+void set_help_missing_hook(std::function<void()> hook);
+
 // How many times help_show has loaded an index since the program started.
 int help_index_loads();
 // Drops the index in memory, so the next request loads its file again.

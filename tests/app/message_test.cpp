@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "screen/screen.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
@@ -17,7 +18,9 @@ TEST(Ask, ReturnsTheKeyLowerCased) {
   struct Case {
     const char* keys;
     int answer;
-  } cases[] = {{"Y", 'y'}, {"y", 'y'}, {"N", 'n'}, {"<ret>", 13}, {"<esc>", 27}, {"<f1>", 0}, {"7", '7'}};
+  } cases[] = {{"Y", 'y'}, {"y", 'y'}, {"N", 'n'}, {"<ret>", 13}, {"<esc>", 27}, {"<f2>", 0}, {"7", '7'},
+               // F1 is no answer: it shows help and the question waits on.
+               {"<f1>y", 'y'}, {"<f1><f1>n", 'n'}};
   test::QueueBackend backend;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -97,6 +100,35 @@ TEST(ShowNotices, EscSkipsTheRepeatsOfTheNoticeItAnswers) {
     EXPECT_EQ(backend.shown, c.shown);
     EXPECT_EQ(backend.pending(), 0u);
   }
+}
+
+// Without a help file, F1 at a question gives one notice naming where it was looked for,
+// and the question is asked on.
+TEST(Ask, F1WithoutAHelpFileSaysWhereItWasLookedFor) {
+  struct NoticeBackend : test::QueueBackend {
+    bool next_key(KeyEvent& key) override {
+      rows.push_back(test::row_text(last_screen, 18, 10, 60) + test::row_text(last_screen, 19, 10, 60));
+      return QueueBackend::next_key(key);
+    }
+    std::vector<std::string> rows;
+  };
+  NoticeBackend backend;
+  help_file_path.clear();
+  const std::string text = help_missing_text("/usr/bin:/bin", {"/opt/zant/share/zant", "/opt/zant/bin"});
+  EXPECT_EQ(text,
+            "No help: ZANT.HLP is not in the current folder, the PATH folders, /opt/zant/share/zant or "
+            "/opt/zant/bin");
+  set_help_missing_text(text);
+  backend.push_script("<f1><f1>xy");
+  EXPECT_EQ(ask("Path does not exist, create it??  (Y/N)"), 'y');
+  set_help_missing_text("");
+  ASSERT_EQ(backend.rows.size(), 4u);
+  EXPECT_EQ(backend.rows[0].substr(0, 39), "Path does not exist, create it??  (Y/N)");
+  // F1 on the notice itself asks for nothing more; x closes it and the question is back.
+  EXPECT_EQ(backend.rows[1].substr(0, 46), "No help: ZANT.HLP is not in the current folder");
+  EXPECT_EQ(backend.rows[2].substr(0, 46), "No help: ZANT.HLP is not in the current folder");
+  EXPECT_EQ(backend.rows[3].substr(0, 39), "Path does not exist, create it??  (Y/N)");
+  EXPECT_EQ(backend.pending(), 0u);
 }
 
 TEST(WindowAt, OneRecordHoldsTheLastPosition) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,11 +19,19 @@ class EventFileTest : public ::testing::Test {
  protected:
   void SetUp() override { set_program_disk(&disk_); }
   void TearDown() override {
-    free_event_lines();
+    events_ = EventFile{};
     set_program_disk(nullptr);
   }
 
   MemoryDisk disk_;
+  // 0 when the file holds the slots afterwards (saved, or nothing to save), the errno
+  // value of a failure, -1 when another program's version was left alone.
+  static int save_status(EventFile& events) {
+    const SaveOutcome outcome = events.save(program_disk());
+    if (outcome.status == SaveStatus::ChangedOnDisk) return -1;
+    return outcome.status == SaveStatus::Failed ? outcome.error : 0;
+  }
+  EventFile events_;
 };
 
 std::string numbered_lines(int first, int last, const char* ending) {
@@ -110,9 +119,9 @@ TEST_F(EventFileTest, SaveRewritesTheFileLineForLine) {
     SCOPED_TRACE(c.name);
     disk_.files.clear();
     if (!c.input.empty()) disk_.put(EVENT_FILE_NAME, c.input);
-    ASSERT_EQ(load_event_lines(), 0);
-    for (const Edit& e : c.edits) event_slots[static_cast<std::size_t>(e.slot)] = e.text;
-    EXPECT_EQ(event_file_bytes(), c.expected);
+    ASSERT_EQ(events_.load(program_disk()), 0);
+    for (const Edit& e : c.edits) events_.slots[static_cast<std::size_t>(e.slot)] = e.text;
+    EXPECT_EQ(events_.bytes(), c.expected);
   }
 }
 
@@ -142,15 +151,15 @@ TEST_F(EventFileTest, LoadKeepsLinesThatBeginWithALetter) {
     SCOPED_TRACE(c.name);
     disk_.files.clear();
     disk_.put(EVENT_FILE_NAME, c.input);
-    ASSERT_EQ(load_event_lines(), 0);
+    ASSERT_EQ(events_.load(program_disk()), 0);
     if (c.slots.empty()) {
       for (int i = 0; i < EVENT_SLOTS; ++i) {
-        EXPECT_EQ(event_slots[static_cast<std::size_t>(i)], "Event " + std::to_string(i) + " 00:00 24:00");
+        EXPECT_EQ(events_.slots[static_cast<std::size_t>(i)], "Event " + std::to_string(i) + " 00:00 24:00");
       }
       continue;
     }
-    for (std::size_t i = 0; i < event_slots.size(); ++i) {
-      EXPECT_EQ(event_slots[i], i < c.slots.size() ? c.slots[i] : std::string()) << "slot " << i;
+    for (std::size_t i = 0; i < events_.slots.size(); ++i) {
+      EXPECT_EQ(events_.slots[i], i < c.slots.size() ? c.slots[i] : std::string()) << "slot " << i;
     }
     EXPECT_EQ(disk_.open_count(), 0u);
   }
@@ -165,23 +174,23 @@ TEST_F(EventFileTest, EveryEventGetsASlotInPagesOf19) {
     SCOPED_TRACE(c.events);
     disk_.files.clear();
     if (c.events > 0) disk_.put(EVENT_FILE_NAME, "; head\r\n" + numbered_lines(0, c.events - 1, "\r\n"));
-    ASSERT_EQ(load_event_lines(), 0);
-    ASSERT_EQ(event_slots.size(), c.slots);
-    EXPECT_EQ(event_count(), c.events);
+    ASSERT_EQ(events_.load(program_disk()), 0);
+    ASSERT_EQ(events_.slots.size(), c.slots);
+    EXPECT_EQ(events_.count(), c.events);
     for (int i = 0; i < c.events; ++i) {
-      EXPECT_EQ(event_slots[static_cast<std::size_t>(i)], "Event " + std::to_string(i) + " 00:00 24:00");
+      EXPECT_EQ(events_.slots[static_cast<std::size_t>(i)], "Event " + std::to_string(i) + " 00:00 24:00");
     }
-    add_event_page();
-    EXPECT_EQ(event_slots.size(), c.slots + EVENT_SLOTS);
-    EXPECT_EQ(event_count(), c.events);
+    events_.add_page();
+    EXPECT_EQ(events_.slots.size(), c.slots + EVENT_SLOTS);
+    EXPECT_EQ(events_.count(), c.events);
   }
 }
 
 TEST_F(EventFileTest, ByteOrderMarkIsNoPartOfTheFirstEvent) {
   disk_.put(EVENT_FILE_NAME, "\xEF\xBB\xBF" "Event All 00:00 24:00\r\nEvent Sun 01:00 02:00\r\n");
-  ASSERT_EQ(load_event_lines(), 0);
-  EXPECT_EQ(event_slots[0], "Event All 00:00 24:00");
-  EXPECT_EQ(event_slots[1], "Event Sun 01:00 02:00");
+  ASSERT_EQ(events_.load(program_disk()), 0);
+  EXPECT_EQ(events_.slots[0], "Event All 00:00 24:00");
+  EXPECT_EQ(events_.slots[1], "Event Sun 01:00 02:00");
 }
 
 // F10 without a change writes nothing: the file and its .bak stay as they were.
@@ -204,11 +213,11 @@ TEST_F(EventFileTest, SaveWithoutAChangeWritesNothing) {
       disk_.put(std::string(EVENT_FILE_NAME) + ".bak", "Ev previous\r\n");
     }
     const auto before = disk_.files;
-    ASSERT_EQ(load_event_lines(), 0);
-    for (const Edit& e : c.edits) event_slots[static_cast<std::size_t>(e.slot)] = e.text;
-    EXPECT_FALSE(event_lines_changed());
+    ASSERT_EQ(events_.load(program_disk()), 0);
+    for (const Edit& e : c.edits) events_.slots[static_cast<std::size_t>(e.slot)] = e.text;
+    EXPECT_FALSE(events_.changed());
     disk_.calls.clear();
-    EXPECT_EQ(save_event_lines(), 0);
+    EXPECT_EQ(save_status(events_), 0);
     EXPECT_EQ(disk_.files.size(), before.size());
     for (const auto& [name, f] : before) EXPECT_EQ(disk_.get(name), f.data) << name;
     for (const std::string& call : disk_.calls) EXPECT_NE(call, "create_temp");
@@ -216,20 +225,20 @@ TEST_F(EventFileTest, SaveWithoutAChangeWritesNothing) {
 }
 
 TEST_F(EventFileTest, MissingFileGivesEmptySlotsAndSaveCreatesIt) {
-  ASSERT_EQ(load_event_lines(), 0);
-  for (const std::string& slot : event_slots) EXPECT_EQ(slot, "");
-  event_slots[0] = "Event all 00:00 24:00";
-  ASSERT_EQ(save_event_lines(), 0);
+  ASSERT_EQ(events_.load(program_disk()), 0);
+  for (const std::string& slot : events_.slots) EXPECT_EQ(slot, "");
+  events_.slots[0] = "Event all 00:00 24:00";
+  ASSERT_EQ(save_status(events_), 0);
   EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Event all 00:00 24:00\r\n");
 }
 
 TEST_F(EventFileTest, FileInAnotherCaseIsReadAndSavedUnderItsName) {
   disk_.put("BINKLEY.EVT", "Ev one\r\n");
-  ASSERT_EQ(load_event_lines(), 0);
-  EXPECT_EQ(event_slots[0], "Ev one");
-  EXPECT_EQ(event_file_path(), "BINKLEY.EVT");
-  event_slots[0] = "Ev 1";
-  ASSERT_EQ(save_event_lines(), 0);
+  ASSERT_EQ(events_.load(program_disk()), 0);
+  EXPECT_EQ(events_.slots[0], "Ev one");
+  EXPECT_EQ(events_.path(), "BINKLEY.EVT");
+  events_.slots[0] = "Ev 1";
+  ASSERT_EQ(save_status(events_), 0);
   EXPECT_EQ(disk_.get("BINKLEY.EVT"), "Ev 1\r\n");
   EXPECT_FALSE(disk_.has(EVENT_FILE_NAME));
 }
@@ -237,16 +246,16 @@ TEST_F(EventFileTest, FileInAnotherCaseIsReadAndSavedUnderItsName) {
 TEST_F(EventFileTest, ExactNameWinsOverAnotherCase) {
   disk_.put("BINKLEY.EVT", "Ev upper\r\n");
   disk_.put(EVENT_FILE_NAME, "Ev lower\r\n");
-  ASSERT_EQ(load_event_lines(), 0);
-  EXPECT_EQ(event_slots[0], "Ev lower");
-  EXPECT_EQ(event_file_path(), EVENT_FILE_NAME);
+  ASSERT_EQ(events_.load(program_disk()), 0);
+  EXPECT_EQ(events_.slots[0], "Ev lower");
+  EXPECT_EQ(events_.path(), EVENT_FILE_NAME);
 }
 
 TEST_F(EventFileTest, SaveKeepsThePreviousVersionAsBak) {
   disk_.put(EVENT_FILE_NAME, "Ev one\r\n");
-  ASSERT_EQ(load_event_lines(), 0);
-  event_slots[0] = "Ev 1";
-  ASSERT_EQ(save_event_lines(), 0);
+  ASSERT_EQ(events_.load(program_disk()), 0);
+  events_.slots[0] = "Ev 1";
+  ASSERT_EQ(save_status(events_), 0);
   EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Ev 1\r\n");
   EXPECT_EQ(disk_.get(std::string(EVENT_FILE_NAME) + ".bak"), "Ev one\r\n");
 }
@@ -257,10 +266,10 @@ TEST_F(EventFileTest, FailedSaveLeavesTheFileAsItWas) {
     SCOPED_TRACE(call);
     disk_.files.clear();
     disk_.put(EVENT_FILE_NAME, "; keep\r\nEv one\r\n");
-    ASSERT_EQ(load_event_lines(), 0);
-    event_slots[0] = "Ev 1";
+    ASSERT_EQ(events_.load(program_disk()), 0);
+    events_.slots[0] = "Ev 1";
     disk_.fail(call, ENOSPC);
-    EXPECT_NE(save_event_lines(), 0);
+    EXPECT_NE(save_status(events_), 0);
     EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "; keep\r\nEv one\r\n");
     EXPECT_EQ(disk_.open_count(), 0u);
   }
@@ -269,9 +278,9 @@ TEST_F(EventFileTest, FailedSaveLeavesTheFileAsItWas) {
 TEST_F(EventFileTest, ReadOnlyFileIsNotReplaced) {
   disk_.put(EVENT_FILE_NAME, "Ev one\r\n");
   disk_.files[EVENT_FILE_NAME].mode = 0444;
-  ASSERT_EQ(load_event_lines(), 0);
-  event_slots[0] = "Ev 1";
-  EXPECT_NE(save_event_lines(), 0);
+  ASSERT_EQ(events_.load(program_disk()), 0);
+  events_.slots[0] = "Ev 1";
+  EXPECT_NE(save_status(events_), 0);
   EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Ev one\r\n");
   EXPECT_FALSE(disk_.has(std::string(EVENT_FILE_NAME) + ".bak"));
 }
@@ -283,10 +292,10 @@ TEST_F(EventFileTest, UnreadableFileGivesEmptySlotsAndIsNeverOverwritten) {
     disk_.files.clear();
     disk_.put(EVENT_FILE_NAME, "Ev one\r\nEv two\r\n");
     disk_.fail(call, error);
-    EXPECT_EQ(load_event_lines(), error);
-    for (const std::string& slot : event_slots) EXPECT_EQ(slot, "");
-    event_slots[0] = "Ev typed";
-    EXPECT_EQ(save_event_lines(), error);
+    EXPECT_EQ(events_.load(program_disk()), error);
+    for (const std::string& slot : events_.slots) EXPECT_EQ(slot, "");
+    events_.slots[0] = "Ev typed";
+    EXPECT_EQ(save_status(events_), error);
     EXPECT_EQ(disk_.get(EVENT_FILE_NAME), "Ev one\r\nEv two\r\n");
     EXPECT_EQ(disk_.open_count(), 0u);
   }
@@ -294,11 +303,53 @@ TEST_F(EventFileTest, UnreadableFileGivesEmptySlotsAndIsNeverOverwritten) {
 
 TEST_F(EventFileTest, FreeForgetsTheFile) {
   disk_.put(EVENT_FILE_NAME, "Ev one\r\n");
-  ASSERT_EQ(load_event_lines(), 0);
-  free_event_lines();
-  for (const std::string& slot : event_slots) EXPECT_EQ(slot, "");
-  EXPECT_EQ(event_file_path(), "");
-  EXPECT_EQ(event_file_bytes(), "");
+  ASSERT_EQ(events_.load(program_disk()), 0);
+  events_ = EventFile{};
+  for (const std::string& slot : events_.slots) EXPECT_EQ(slot, "");
+  EXPECT_EQ(events_.path(), "");
+  EXPECT_EQ(events_.bytes(), "");
+}
+
+// A save checks the file first: changed since it was read (another size, time or
+// contents, gone, or there now where it was missing), it is left alone until the operator
+// agrees; the same bytes with the same time are no change.
+TEST_F(EventFileTest, ASaveLeavesAnotherProgramsVersionUntilAgreed) {
+  struct Case {
+    const char* name;
+    bool there_at_start;
+    std::function<void(MemoryDisk&)> meanwhile;
+    bool changed;
+  };
+  const std::string mine = "Event All 00:00 24:00\r\n";
+  const Case cases[] = {
+      {"untouched", true, [](MemoryDisk&) {}, false},
+      {"rewritten with the same bytes and time", true, [&](MemoryDisk& d) { d.put(EVENT_FILE_NAME, mine); }, false},
+      {"other contents", true, [](MemoryDisk& d) { d.put(EVENT_FILE_NAME, "Event Mon 00:00 24:00\r\n"); }, true},
+      {"touched later", true, [&](MemoryDisk& d) { d.put(EVENT_FILE_NAME, mine, 631159999); }, true},
+      {"gone", true, [](MemoryDisk& d) { (void)d.unlink(EVENT_FILE_NAME); }, true},
+      {"there now, missing at start", false, [](MemoryDisk& d) { d.put(EVENT_FILE_NAME, "; new\r\n"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk_ = MemoryDisk{};
+    disk_.put_dir(".");
+    if (c.there_at_start) disk_.put(EVENT_FILE_NAME, mine);
+    ASSERT_EQ(events_.load(program_disk()), 0);
+    events_.slots[1] = "Event Tue 01:00 02:00";
+    c.meanwhile(disk_);
+    EXPECT_EQ(events_.changed_on_disk(program_disk()), c.changed);
+    const std::string there = disk_.has(EVENT_FILE_NAME) ? disk_.get(EVENT_FILE_NAME) : "(none)";
+    const SaveOutcome first = events_.save(program_disk());
+    EXPECT_EQ(first.status, c.changed ? SaveStatus::ChangedOnDisk : SaveStatus::Saved);
+    if (c.changed) {
+      EXPECT_EQ(disk_.has(EVENT_FILE_NAME) ? disk_.get(EVENT_FILE_NAME) : "(none)", there);
+      EXPECT_EQ(events_.save(program_disk(), true).status, SaveStatus::Saved);
+    }
+    EXPECT_NE(disk_.get(EVENT_FILE_NAME).find("Event Tue 01:00 02:00"), std::string::npos);
+    // After the save the file as written is the file as read.
+    EXPECT_FALSE(events_.changed_on_disk(program_disk()));
+    EXPECT_FALSE(events_.changed());
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ class RecordingBackend : public QueueBackend {
   bool next_key(KeyEvent& key) override {
     waits.push_back(last_screen);
     cursors.push_back(last_cursor);
+    if (on_wait) on_wait(waits.size());
     return QueueBackend::next_key(key);
   }
+  // Called at every key wait with the count of waits so far (another program at work).
+  std::function<void(std::size_t)> on_wait;
   std::vector<ScreenImage> waits;
   std::vector<CursorState> cursors;
 };
@@ -295,6 +299,35 @@ TEST_F(EventScreen, FieldEditorKeysAreTheDefaultsAfterwards) {
   EXPECT_STREQ(out, "");
   EXPECT_EQ(key, keys::ENTER);
   win_destroy(win);
+}
+
+// An event file another program changed while the screen was open is never saved over
+// unseen: F10 asks; N keeps the other version and the screen with its rows; F10 and Y then
+// replace it, the other version kept as the .bak.
+TEST_F(EventScreen, FileChangedByAnotherProgramIsReplacedOnlyWhenAsked) {
+  const std::string mine = "; mine\r\nEvent All 00:00 24:00\r\n";
+  const std::string other = "; another program's\r\nEvent Mon 01:00 02:00\r\n";
+  disk_.put(EVENT_FILE_NAME, mine);
+  backend_.on_wait = [&](std::size_t waits) {
+    if (waits == 1) disk_.put(EVENT_FILE_NAME, other);
+  };
+  run("X<f10>n<f10>y");
+  bool asked = false;
+  for (const ScreenImage& s : backend_.waits) asked = asked || shows(s, "changed by another program");
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(file(), "; mine\r\nXEvent All 00:00 24:00\r\n");
+  EXPECT_EQ(disk_.get(std::string(EVENT_FILE_NAME) + ".bak"), other);
+}
+
+TEST_F(EventScreen, FileChangedByAnotherProgramIsKeptWhenTheAnswerIsNo) {
+  const std::string other = "; another program's\r\n";
+  disk_.put(EVENT_FILE_NAME, "Event All 00:00 24:00\r\n");
+  backend_.on_wait = [&](std::size_t waits) {
+    if (waits == 1) disk_.put(EVENT_FILE_NAME, other);
+  };
+  run("X<f10>n<esc>");
+  EXPECT_EQ(file(), other);
+  EXPECT_FALSE(disk_.has(std::string(EVENT_FILE_NAME) + ".bak"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/message.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
@@ -55,6 +56,9 @@ TEST_F(BuiltHelpFile, EveryKeywordRowHasItsTopic) {
     EXPECT_TRUE(has_topic(std::string(keyword_text(row)) + " "));
   }
 }
+
+// F1 at a question of the message window (the save prompt, the path picker's questions).
+TEST_F(BuiltHelpFile, QuestionsHaveTheirTopic) { EXPECT_TRUE(has_topic(QUESTION_TOPIC)); }
 
 // A marked row asks for its name field with the mark: the mark lies beyond the 12
 // characters that count, so it asks for the same topic.

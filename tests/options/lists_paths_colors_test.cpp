@@ -135,6 +135,7 @@ class PathPicker : public OptionsTest {
     OptionsTest::SetUp();
     set_program_disk(&rdisk);
     rdisk.put_dir("out");
+    rdisk.put_dir("fido/out");
     rdisk.put("file.txt", "x");
   }
   RecordingDisk rdisk;
@@ -151,6 +152,9 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
       {"out", "<ret>", "out/", true, ""},
       {"out", "<esc>", "out/", true, ""},  // Esc too: the value gets its separator
       {"out\\", "<ret>", "out\\", true, ""},
+      // A backslash (a value copied from DOS) is read as "/"; the value keeps its text.
+      {"fido\\out\\", "<ret>", "fido\\out\\", true, ""},
+      {"fido\\new", "<ret>yx", "fido\\new/", true, "fido/new"},
       {"file.txt", "<ret>", "file.txt/", true, ""},  // any name counts, a file too
       {"/", "<ret>", "/", true, ""},
       {"new", "<ret>yx", "new/", true, "new"},
@@ -165,6 +169,7 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
     SCOPED_TRACE(std::string(c.start) + " " + c.keys);
     reset();
     rdisk.files.erase("new");
+    rdisk.files.erase("fido/new");
     rdisk.made.clear();
     set(KW_HOLD, c.start);
     keys(c.keys);
@@ -277,6 +282,75 @@ TEST_F(ColorEditor, SavesNumbersOrTheFlag) {
     EXPECT_EQ(cfg.keyword_marked(ROW_COLORS_VESTREL), saved || row_before);
     EXPECT_EQ(backend.pending(), 0u);
   }
+}
+
+TEST(StoredColors, AreasOutOfRangeOrNotNumbersAreFlaggedAndShownAs7) {
+  struct Case {
+    const char* text;
+    const char* values;
+    const char* flagged;  // one digit an area
+  } cases[] = {
+      {"", "7 7 7 7 7 7 7 7", "00000000"},
+      {"112 9 10 11  14 12 120 7", "112 9 10 11 14 12 120 7", "00000000"},
+      {"-1 4294967296 99999999999999999999 256 255 0 +5", "7 7 7 7 255 0 5 7", "11110000"},
+      {"1 2 x 4", "1 2 7 7 7 7 7 7", "00110000"},
+      {"1 2 3", "1 2 3 7 7 7 7 7", "00000000"},
+      {"1 12ab 3", "1 7 7 7 7 7 7 7", "01100000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const StoredColors stored = read_stored_colors(c.text);
+    EXPECT_EQ(format_color_values(stored.values), c.values);
+    std::string flagged;
+    for (bool f : stored.flagged) flagged += f ? '1' : '0';
+    EXPECT_EQ(flagged, c.flagged);
+  }
+}
+
+// F10 keeps the stored numbers of the areas nobody changed exactly as they were written.
+TEST_F(ColorEditor, SaveRewritesOnlyTheChangedAreas) {
+  const char* const odd = "-1 4294967296 99999999999999999999 1 2 3 4 5";
+  struct Case {
+    const char* colors;
+    const char* keys;
+    const char* after;
+  } cases[] = {
+      {odd, "<f10>", odd},
+      {odd, "<up><down><f10>", odd},
+      {odd, "<tab><tab><tab><up><f10>", "-1 4294967296 99999999999999999999 2 2 3 4 5"},
+      {odd, "<tab><up><f10>", "-1 8 99999999999999999999 1 2 3 4 5"},
+      {"1  2   3", "<up><f10>", "2  2   3"},
+      {"1 2 3", "<s-tab><up><f10>", "1 2 3 7 7 7 7 8"},
+      {"1 2 x 4", "<f10>", "1 2 x 4"},
+      {"1 2 x 4", "<tab><tab><up><f10>", "1 2 8 4"},
+      {"70000 9 10 11 14 12 120 99999999999", "<tab><up><f10>", "70000 10 10 11 14 12 120 99999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.colors) + " " + c.keys);
+    reset();
+    set(KW_COLORS, c.colors);
+    keys(c.keys);
+    edit_colors(cfg);
+    EXPECT_EQ(value_text(KW_COLORS), c.after);
+    EXPECT_TRUE(cfg.keyword_marked(KW_COLORS));
+    EXPECT_EQ(backend.pending(), 0u);
+  }
+}
+
+TEST_F(ColorEditor, AreasWithoutAColourAreShownAs7AndNamedOnTheStatusLine) {
+  set(KW_COLORS, "-1 4294967295 99999999999999999999 11 14 12 120 7");
+  keys(test::SNAP);
+  keys("<esc>");
+  edit_colors(cfg);
+  EXPECT_EQ(snap_glyphs(24, 10, 55), " Frame, Setting, Today: not a colour 0-255, shown as 7 ");
+  EXPECT_EQ(snap_attrs(4, 19, 1), "07");  // Setting: light grey on black, not 0xFF
+  EXPECT_EQ(snap_attrs(4, 47, 1), "0B");  // Pending, as stored
+  set(KW_COLORS, "112 9 10 11 14 12 120 7");
+  backend.snaps.clear();
+  keys(test::SNAP);
+  keys("<esc>");
+  edit_colors(cfg);
+  EXPECT_EQ(snap_glyphs(24, 10, 5), "─────");  // nothing to say: the box's own line
 }
 
 TEST_F(ColorEditor, NestedAreasKeepTheirColoursAndTheScreenIsRepaintedAfterwards) {

@@ -21,7 +21,9 @@ TEST_F(OptionsMenu, OnlyYesToTheSavePromptWrites) {
     const char* answer;
     bool writes;
   } cases[] = {
-      {"y", true}, {"Y", true}, {"n", false}, {"<ret>", false}, {"<esc>", false}, {"<f1>", false},
+      {"y", true}, {"Y", true}, {"n", false}, {"<ret>", false}, {"<esc>", false},
+      // F1 shows help and is no answer: the prompt waits for one.
+      {"<f1>y", true}, {"<f1>n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

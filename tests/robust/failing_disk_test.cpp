@@ -98,7 +98,7 @@ class FailingDisk : public ::testing::Test {
     set_program_disk(nullptr);
     set_config_notice(nullptr);
     clear_pending_config_notices();
-    free_event_lines();
+    events_ = EventFile{};
   }
 
   void fresh_disk(const std::string& name, const std::string& old_text, const std::string& older_text) {
@@ -110,6 +110,14 @@ class FailingDisk : public ::testing::Test {
 
   MemoryDisk disk_;
   MessageBackend backend_;
+  // 0 when the file holds the slots afterwards (saved, or nothing to save), the errno
+  // value of a failure, -1 when another program's version was left alone.
+  static int save_status(EventFile& events) {
+    const SaveOutcome outcome = events.save(program_disk());
+    if (outcome.status == SaveStatus::ChangedOnDisk) return -1;
+    return outcome.status == SaveStatus::Failed ? outcome.error : 0;
+  }
+  EventFile events_;
 };
 
 TEST_F(FailingDisk, ConfigurationSavedFromTheOptionsMenu) {
@@ -203,7 +211,7 @@ TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
   ASSERT_EQ(new_text, "; schedule\r\nXEvent all 00:00 24:00\r\n");
   // The calls of the save only: load the file again and record from there.
   fresh_disk(EVENT_FILE_NAME, old_text, older_text);
-  ASSERT_EQ(load_event_lines(), 0);
+  ASSERT_EQ(events_.load(program_disk()), 0);
   // The screen loads the file first: a call the load makes too is used that often more.
   const std::vector<std::string> load_calls = disk_.calls;
   const auto used_by_load = [&load_calls](const char* call) {
@@ -211,21 +219,24 @@ TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
     for (const std::string& c : load_calls) n += c == call ? 1 : 0;
     return n;
   };
-  event_slots[0] = "XEvent all 00:00 24:00";
+  events_.slots[0] = "XEvent all 00:00 24:00";
   disk_.calls.clear();
-  ASSERT_EQ(save_event_lines(), 0);
+  ASSERT_EQ(save_status(events_), 0);
   const std::vector<Fault> faults = faults_of(disk_.calls);
   ASSERT_GE(faults.size(), 6u);
 
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault_name(fault));
     fresh_disk(EVENT_FILE_NAME, old_text, older_text);
-    ASSERT_EQ(load_event_lines(), 0);
-    event_slots[0] = "XEvent all 00:00 24:00";
+    ASSERT_EQ(events_.load(program_disk()), 0);
+    events_.slots[0] = "XEvent all 00:00 24:00";
     disk_.calls.clear();
     disk_.fail(fault.call, fault.error, fault.nth, fault.short_write);
-    const int rc = save_event_lines();
-    free_event_lines();
+    const SaveOutcome outcome = events_.save(program_disk());
+    const int rc = outcome.status == SaveStatus::Failed ? outcome.error : 0;
+    // Saved, but the old version could not become the .bak: the screen says so.
+    const bool no_backup = outcome.status == SaveStatus::Saved && !outcome.backup_kept;
+    events_ = EventFile{};
     const std::set<std::string> allowed = {EVENT_FILE_NAME, std::string(EVENT_FILE_NAME) + ".bak"};
     EXPECT_EQ(names_on(disk_), allowed);
     EXPECT_EQ(disk_.open_count(), 0u);
@@ -236,7 +247,7 @@ TEST_F(FailingDisk, EventFileSavedFromTheEventScreen) {
     fresh_disk(EVENT_FILE_NAME, old_text, older_text);
     disk_.fail(fault.call, fault.error, fault.nth + used_by_load(fault.call), fault.short_write);
     backend_.saw_bad_file = false;
-    backend_.push_script(std::string(keys) + (rc == 0 ? "" : "x<esc>"));
+    backend_.push_script(std::string(keys) + (rc != 0 ? "x<esc>" : no_backup ? "<ret>" : ""));
     event_screen();
     EXPECT_EQ(backend_.pending(), 0u);
     EXPECT_EQ(backend_.saw_bad_file, rc != 0);
