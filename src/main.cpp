@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,29 @@
 #include "screen/backend.h"
 #include "screen/curses_backend.h"
 #include "base/exit.h"
+#include "base/heap.h"
 #include "base/path.h"
 #include "screen/screen.h"
 #include "screen/script_backend.h"
+
+// Every C++ allocation of the program: memory that runs out ends zant with the heap
+// wrappers' diagnostic (and its status), the terminal given back first, wherever it runs
+// out, instead of an exception some code would take for a failure of its own.
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (block == nullptr) zant::out_of_memory("zant", 0, size);
+  return block;
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+// The forms that would give null instead end the same way: there is one policy.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return ::operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return ::operator new(size); }
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t /*size*/) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t /*size*/) noexcept { std::free(block); }
 
 namespace {
 

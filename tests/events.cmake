@@ -27,3 +27,8 @@ add_test(NAME e2e/events-pages
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/events_pages_e2e.py
           $<TARGET_FILE:zant> ${CMAKE_BINARY_DIR}/ZANT.HLP)
 set_tests_properties(e2e/events-pages PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+
+# Memory running out under the event screen: the heap diagnostic, the terminal given back.
+add_test(NAME e2e/events-memory
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/events_memory_e2e.py $<TARGET_FILE:zant>)
+set_tests_properties(e2e/events-memory PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux SKIP_RETURN_CODE 77)

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 #include <string>
 
 #include "base/exit.h"
@@ -24,6 +26,14 @@ bool should_fail(std::size_t size) {
 [[noreturn]] void die(const char* format, const char* module, int line, unsigned long value) {
   char text[512];
   std::snprintf(text, sizeof text, format, module, line, value);
+  // The way out may itself need memory; should that run out too, the line still comes.
+  static bool ending = false;
+  if (ending) {
+    release_for_signal();
+    static_cast<void>(::write(2, text, std::strlen(text)));
+    _exit(1);
+  }
+  ending = true;
   program_exit(1, text);
 }
 
@@ -47,6 +57,10 @@ void* checked_realloc(const char* module, int line, void* block, std::size_t siz
 void checked_free(const char* module, int line, void* block) {
   if (!block) die("file %s - line %d:   free error for address %lx\n", module, line, 0);
   std::free(block);
+}
+
+void out_of_memory(const char* module, int line, std::size_t size) {
+  die("file %s - line %d: malloc error for %lu bytes\n", module, line, size);
 }
 
 void null_pointer_check(const char* module, int line) {

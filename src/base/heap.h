@@ -10,6 +10,12 @@ void* checked_alloc(const char* module, int line, std::size_t size);
 void* checked_realloc(const char* module, int line, void* block, std::size_t size);
 void checked_free(const char* module, int line, void* block);
 
+// Memory ran out where no wrapper stood (a C++ allocation: a line, a table): the same
+// one-line diagnostic as the wrappers' with the given module and line, after the
+// terminal is given back, and exit status 1. Memory that runs out again on the way out
+// still ends the program with the line.
+[[noreturn]] void out_of_memory(const char* module, int line, std::size_t size);
+
 // Makes a copy of text on the checked heap (size strlen + 1).
 char* checked_strdup(const char* module, int line, const char* text);
 

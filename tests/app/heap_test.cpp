@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/exit.h"
 #include "screen/screen.h"
 
 namespace zant {
@@ -25,6 +26,20 @@ TEST(HeapWrappersDeathTest, FailedRequestsEndTheProgramWithOneLine) {
       ::testing::ExitedWithCode(1), "^file r_w_cfg - line 29:  realloc error for 17 bytes\n$");
   EXPECT_EXIT(checked_free("kiv_2", 304, nullptr), ::testing::ExitedWithCode(1),
               "^file kiv_2 - line 304:   free error for address 0\n$");
+}
+
+// Memory that runs out outside the wrappers ends the program with the same line; the way
+// out gives the terminal back first (an exit hook) and runs out itself without a loop.
+TEST(HeapWrappersDeathTest, MemoryOutAnywhereEndsWithTheSameLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(out_of_memory("zant", 0, 123456789), ::testing::ExitedWithCode(1),
+              "^file zant - line 0: malloc error for 123456789 bytes\n$");
+  EXPECT_EXIT(
+      {
+        add_exit_hook([] { out_of_memory("zant", 0, 64); });
+        out_of_memory("zant", 0, 100);
+      },
+      ::testing::ExitedWithCode(1), "^file zant - line 0: malloc error for 64 bytes\n$");
 }
 
 TEST(NullPointerCheckDeathTest, AStoreIntoTheGuardAreaIsReported) {
