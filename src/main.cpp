@@ -22,6 +22,7 @@
 #include "screen/curses_backend.h"
 #include "base/exit.h"
 #include "base/heap.h"
+#include "base/locale_text.h"
 #include "base/path.h"
 #include "screen/screen.h"
 #include "screen/script_backend.h"
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed == ParseResult::PathWithoutC) return usage_error(PATH_WITHOUT_C_TEXT);
+  // Names on the disk and what the terminal and the standard streams carry are in the
+  // locale's character set; the screen's cells in the node's code page.
+  init_locale_charset();
+  if (std::string error; !choose_codepage(opts.codepage, std::getenv("ZANT_CODEPAGE"), &error))
+    return usage_error(error);
   if (has_script_commands(opts.script)) {
     // Commands for scripts: no terminal is taken, nothing is drawn.
     if (opts.keys_file || opts.screen_out || opts.attrs_out || opts.frames_out) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/codepage.h"
 #include "base/disk.h"
 #include "config/config_file.h"
 
@@ -25,6 +26,7 @@ const char* const LONG_HELP_TEXT =
     "  --screen-out FILE   with --keys: write the screen at the last key wait as text\n"
     "  --attrs-out FILE    with --keys: write that screen's attributes\n"
     "  --frames-out FILE   with --keys: write every screen shown\n"
+    "  --codepage N        the node's code page: 437 (the default), 850 or 866; also ZANT_CODEPAGE\n"
     "  --                  ends the long options; what follows is /c FILE and /m\n"
     "Without a screen, for scripts (each value option once per value; /c FILE and /m as above):\n"
     "  --list              the outbound, one list line per file\n"
@@ -158,6 +160,13 @@ LongOptions extract_long_options(std::vector<std::string>& args) {
       if (m == ValueMatch::TAKEN) opts.script.push_back({name, std::move(value)});
       matched = m != ValueMatch::NONE;
     }
+    if (!matched) {
+      std::string value;
+      const ValueMatch m = take_value(args, i, "--codepage", value);
+      if (m == ValueMatch::MISSING && opts.error.empty()) opts.error = "option --codepage needs 437, 850 or 866";
+      if (m == ValueMatch::TAKEN) opts.codepage = std::move(value);
+      matched = m != ValueMatch::NONE;
+    }
     for (const auto& v : valued) {
       if (matched) break;
       std::string value;
@@ -170,6 +179,27 @@ LongOptions extract_long_options(std::vector<std::string>& args) {
   }
   args = std::move(rest);
   return opts;
+}
+
+bool choose_codepage(const std::optional<std::string>& option, const char* env, std::string* error) {
+  std::string name;
+  const char* from = "--codepage";
+  if (option) {
+    name = *option;
+  } else if (env != nullptr && *env != '\0') {
+    name = env;
+    from = "ZANT_CODEPAGE";
+  } else {
+    set_node_codepage(CodePage::Cp437);
+    return true;
+  }
+  const std::optional<CodePage> page = codepage_from_name(name);
+  if (!page) {
+    if (error) *error = std::string(from) + " " + name + ": no such code page (437, 850 or 866)";
+    return false;
+  }
+  set_node_codepage(*page);
+  return true;
 }
 
 ParseResult parse_command_line(const std::vector<std::string>& args) {

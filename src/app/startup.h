@@ -51,6 +51,7 @@ struct LongOptions {
   std::optional<std::string> screen_out;   // --screen-out FILE
   std::optional<std::string> attrs_out;    // --attrs-out FILE
   std::optional<std::string> frames_out;   // --frames-out FILE
+  std::optional<std::string> codepage;     // --codepage N: the node's code page
   bool help = false;
   bool version = false;
   std::vector<ScriptOption> script;        // the script commands' options
@@ -58,6 +59,10 @@ struct LongOptions {
   std::string error;   // not empty: a bad long option
 };
 LongOptions extract_long_options(std::vector<std::string>& args);
+
+// The node's code page from --codepage or, without it, ZANT_CODEPAGE (CP437 when neither
+// is given). False, with *error set, for a code page zant does not know.
+bool choose_codepage(const std::optional<std::string>& option, const char* env, std::string* error);
 
 enum class ParseResult { Run, Usage, PathWithoutC };
 // The DOS-style switches: any argument holding "?" asks for the usage text; /c FILE, /m.

@@ -93,6 +93,9 @@ constexpr KeyEvent KP_9{'9', 73};
 // scan code depending on the keyboard.
 constexpr KeyEvent CTRL_C{3, 46};
 constexpr KeyEvent CTRL_Z{26, 44};
+// A character typed that the node's code page lacks: the backends beep at it and hand
+// nothing on, so it is neither lost silently nor typed as something else.
+constexpr KeyEvent REFUSED{0, 0xFF};
 }  // namespace keys
 
 }  // namespace zant

@@ -1,6 +1,5 @@
 #include "screen/curses_backend.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -8,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include <string_view>
 
 #include "base/exit.h"
+#include "base/locale_text.h"
 #include "screen/screen.h"
 #include "screen/term_caps.h"
 #include "screen/term_colors.h"
@@ -90,6 +89,10 @@ class TerminalBackend : public Backend {
       handle_signal_flags();
       KeyEvent k;
       while (decoder_.next(k)) {
+        if (k == KeyDecoder::REFUSED) {  // a character the node's code page lacks
+          beep();
+          continue;
+        }
         if (k.ch == CTRL_C && break_checking_) program_exit(EXIT_INTERRUPTED);
         if (k.ch == CTRL_Z) {  // suspend like a shell job
           suspend();
@@ -286,10 +289,8 @@ std::unique_ptr<Backend> open_terminal_backend(std::string* error) {
     if (error) *error = "the terminal is already in use";
     return nullptr;
   }
-  // Only the code set is read; LC_ALL would load a dozen more locale files at every start.
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  const bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  init_locale_charset();
+  const bool utf8 = locale_is_utf8();
   auto caps = load_term_caps(nullptr, TTY_OUT, error);
   if (!caps) return nullptr;
   caps->rep_multibyte = caps->ansi_rep && rep_multibyte_from_env(std::getenv("XTERM_VERSION"), std::getenv("TMUX"),

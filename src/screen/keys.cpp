@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/codepage.h"
 #include "base/cp437.h"
 
 namespace zant {
@@ -112,15 +113,20 @@ std::optional<KeyEvent> parse_raw(std::string_view name) {
 }
 
 // A script written in a UTF-8 editor holds the PC's upper characters (accented letters,
-// box drawing) as UTF-8 sequences; the one at text[i], when it is one and CP437 has its
-// character, is that key as the terminal delivers it. Returns the sequence's length, 0
-// when there is none (the byte is then taken as a CP437 character itself).
+// box drawing) as UTF-8 sequences; the one at text[i], when it is one, is that key as the
+// terminal delivers it: the node's code page's character, or keys::REFUSED when the code
+// page lacks it. Returns the sequence's length, 0 when there is none (the byte is then
+// taken as a character of the code page itself).
 std::size_t utf8_upper_key(std::string_view text, std::size_t i, KeyEvent& key) {
   char32_t cp = 0;
   const std::size_t length = utf8_decode(text, i, &cp);
   if (length < 2) return 0;
-  const auto ch = unicode_to_cp437(cp);
-  if (!ch || *ch < 0x80) return 0;  // the pictures of the control codes are not typed
+  const auto ch = unicode_to_codepage(node_codepage(), cp);
+  if (!ch) {
+    key = keys::REFUSED;
+    return length;
+  }
+  if (*ch < 0x80) return 0;  // the pictures of the control codes are not typed
   key = KeyEvent{*ch, 0};
   return length;
 }

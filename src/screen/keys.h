@@ -21,9 +21,10 @@ std::uint8_t alt_scan_code(char letter_or_digit);
 
 // Parses a key script: named keys in angle brackets, every other byte one printable key.
 // Line ends are ignored so scripts may be split over lines; <lt> types '<' and <space> a blank.
-// A UTF-8 character that code page 437 has above 127 (an accented letter, a box-drawing
-// line) is one key of that CP437 character with scan code 0, as a terminal delivers it;
-// any other byte above 127 is taken as a CP437 character itself.
+// A UTF-8 character that the node's code page has above 127 (an accented letter, a
+// box-drawing line) is one key of that character with scan code 0, as a terminal delivers
+// it; one the code page lacks is keys::REFUSED; any other byte above 127 is taken as a
+// character of the code page itself.
 // Names are read without regard to case. A key without a name is <k-CH-SCAN> (decimal).
 // Returns nullopt and sets error on an unknown name.
 std::optional<std::vector<KeyEvent>> parse_key_script(std::string_view text, std::string* error = nullptr);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/codepage.h"
 #include "screen/backend.h"
 #include "base/exit.h"
 #include "screen/packed_image.h"
@@ -163,6 +164,9 @@ FrameChars frame_chars(int style) {
   f.bottom_left = corner(bottom, left, 192, 212, 211, 200);
   f.bottom = bottom ? 205 : 196;
   f.bottom_right = corner(bottom, right, 217, 190, 189, 188);
+  // A code page without the mixed single/double corners draws the nearest it has.
+  for (std::uint8_t* ch : {&f.top_left, &f.top, &f.top_right, &f.left, &f.right, &f.bottom_left, &f.bottom, &f.bottom_right})
+    *ch = nearest_frame_char(node_codepage(), *ch);
   return f;
 }
 

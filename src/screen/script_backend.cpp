@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/cp437.h"
+#include "base/codepage.h"
 #include "screen/screen.h"
 
 namespace zant {
@@ -118,8 +118,11 @@ bool ScriptBackend::next_key(KeyEvent& key) {
   key = keys_[next_++];
   // Ctrl-L asks the terminal for a fresh screen unless the screen reads it as a key; here
   // the request is only counted.
-  while (is_redraw_key(key)) {
-    ++redraws_;
+  while (is_redraw_key(key) || key == keys::REFUSED) {
+    if (key == keys::REFUSED)
+      beep();  // a character the node's code page lacks, as the terminal backend takes it
+    else
+      ++redraws_;
     if (next_ >= keys_.size()) {
       frame.then = Frame::Then::ScriptEnd;
       last_wait_ = frame;
@@ -145,7 +148,7 @@ std::string ScriptBackend::format_screen(const ScreenImage& screen) {
   std::string out;
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     std::string line;
-    for (int c = 0; c < SCREEN_COLS; ++c) line += cp437_glyph_utf8(screen.at(r, c).ch);
+    for (int c = 0; c < SCREEN_COLS; ++c) line += codepage_glyph_utf8(node_codepage(), screen.at(r, c).ch);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line;
     out += '\n';

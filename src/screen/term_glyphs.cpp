@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "base/locale_text.h"
 
 namespace zant {
 namespace {
@@ -39,13 +40,22 @@ constexpr std::string_view ASCII_STAND_IN =
     "aBgpSsutFTOd8fen=+><()/~o..Vn2o ";
 static_assert(ASCII_STAND_IN.size() == 256);
 
+// The byte of a one-byte locale for a character above ASCII; 0 when it has none.
+char locale_byte_for(char32_t cp) {
+  if (cp < 0x80 || locale_is_utf8()) return 0;
+  const auto& high = locale_high_bytes();
+  for (std::size_t i = 0; i < high.size(); ++i)
+    if (high[i] == cp) return static_cast<char>(0x80 + i);
+  return 0;
+}
+
 }  // namespace
 
 bool no_utf8_acs_from_env(const char* value) {
   return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
 }
 
-GlyphTable build_glyph_table(const TermCaps& caps, bool utf8, bool no_utf8_acs) {
+GlyphTable build_glyph_table(const TermCaps& caps, bool utf8, bool no_utf8_acs, CodePage page) {
   GlyphTable t;
   const bool has_line_set = !caps.acsc.empty() && !caps.smacs.empty() && !caps.rmacs.empty();
   const bool dec_shift = caps.smacs == "\x1b(0" && caps.rmacs == "\x1b(B";
@@ -76,15 +86,24 @@ GlyphTable build_glyph_table(const TermCaps& caps, bool utf8, bool no_utf8_acs) 
   const bool line_set_in_utf8 = has_line_set && (!caps.u8 || caps.multiplexer) && !no_utf8_acs;
   for (int c = 0; c < 256; ++c) {
     Glyph& g = t.glyph[static_cast<std::size_t>(c)];
+    const auto byte = static_cast<std::uint8_t>(c);
+    const char32_t shown = codepage_to_unicode(page, byte);
     if (utf8) {
-      g.bytes = c == 0 ? std::string(" ") : cp437_glyph_utf8(static_cast<std::uint8_t>(c));
-    } else {
+      g.bytes = c == 0 ? std::string(" ") : codepage_glyph_utf8(page, byte);
+    } else if (const char in_locale = locale_byte_for(shown); in_locale != 0) {
+      g.bytes = std::string(1, in_locale);
+    } else if (shown == cp437_to_unicode(byte)) {
       g.bytes = std::string(1, ASCII_STAND_IN[static_cast<std::size_t>(c)]);
+    } else {
+      g.bytes = "?";
     }
     g.blank = c == 0 || c == ' ' || c == 0xFF;
     if (g.blank) g.bytes = " ";
   }
   auto use_line_set = [&](std::uint8_t c, char name) {
+    // The tables below are the PC's lines at their CP437 codes: a code page that has a
+    // letter there keeps it.
+    if (codepage_to_unicode(page, c) != cp437_to_unicode(c)) return;
     const auto b = acs_byte(name);
     if (!b) return;
     // Under UTF-8 only a set reached with 7-bit bytes (the DEC one) fits: the PC-font

@@ -1,11 +1,12 @@
 #pragma once
-// How each code page 437 byte is written to a terminal: UTF-8 or plain ASCII for the
+// How each cell's byte (in the node's code page) is written to a terminal: UTF-8 or plain ASCII for the
 // locale's character set, and the terminal's line-drawing set where it has one that
 // speaks the same encoding.
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "base/codepage.h"
 #include "screen/term_caps.h"
 
 namespace zant {
@@ -28,7 +29,10 @@ struct GlyphTable {
 
 // utf8: the locale's character set is UTF-8. no_utf8_acs: NCURSES_NO_UTF8_ACS is set, the
 // terminal garbles the line-drawing set in UTF-8 mode (as its U8 capability says too).
-GlyphTable build_glyph_table(const TermCaps& caps, bool utf8, bool no_utf8_acs);
+// page: what the cells' bytes mean. Without UTF-8 a character the locale's one-byte set
+// has is written as that byte, the PC's lines and signs as the line-drawing set or plain
+// ASCII, and anything else as '?'.
+GlyphTable build_glyph_table(const TermCaps& caps, bool utf8, bool no_utf8_acs, CodePage page = node_codepage());
 
 // NCURSES_NO_UTF8_ACS as ncurses reads it: set and not "0".
 bool no_utf8_acs_from_env(const char* value);

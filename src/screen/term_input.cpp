@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "base/codepage.h"
 #include "base/cp437.h"
+#include "base/locale_text.h"
 #include "base/text.h"
 
 namespace zant {
@@ -236,7 +238,7 @@ bool KeyDecoder::decode_text() {
       default: push(KeyEvent{b, scan_code_for_char(b)}); return true;
     }
   }
-  char32_t cp = b;
+  char32_t cp = locale_byte_to_unicode(b);
   std::size_t length = 1;
   if (utf8_) {
     bool incomplete = false;
@@ -248,9 +250,11 @@ bool KeyDecoder::decode_text() {
     }
   }
   buffer_.erase(0, length);
-  // Text CP437 cannot show is dropped.
-  if (const auto ch = unicode_to_cp437(cp); ch && *ch >= 0x20 && *ch != 0x7F)
+  // Text the node's code page cannot show (or no character at all) is refused.
+  if (const auto ch = cp == 0 ? std::nullopt : unicode_to_codepage(node_codepage(), cp); ch && *ch >= 0x20 && *ch != 0x7F)
     push(KeyEvent{*ch, scan_code_for_char(*ch)});
+  else
+    push(REFUSED);
   return true;
 }
 

@@ -36,9 +36,13 @@ class KeyDecoder {
  public:
   // extra: sequences of the terminal in use (from its terminfo entry); they win over the
   // built-in ones with the same bytes. utf8: the terminal sends UTF-8 text (otherwise
-  // bytes above 127 are Latin-1).
+  // bytes above 127 are characters of the locale's one-byte set, base/locale_text.h).
+  // Text becomes the node's code page; a character it lacks comes out as REFUSED, for
+  // the backend to beep at (never dropped without a sound, never replaced).
   explicit KeyDecoder(const std::vector<KeySequence>& extra = {}, int esc_delay_ms = DEFAULT_ESC_DELAY_MS,
                       bool utf8 = true);
+
+  static constexpr KeyEvent REFUSED = keys::REFUSED;
 
   void feed(std::string_view bytes, std::int64_t now_ms);
   // Settles an Esc whose wait is over (the caller's poll timed out).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/codepage.h"
+
 #include <string>
 #include <vector>
 
@@ -71,7 +73,7 @@ TEST(KeyScript, Utf8CharactersAreTheirCp437Keys) {
       {"J\xC3\xBCrgen", {{'J', 36}, {0x81, 0}, {'r', 19}, {'g', 34}, {'e', 18}, {'n', 49}}},  // "Jürgen"
       {"\xE2\x95\x94\xC2\xA0", {{0xC9, 0}, {0xFF, 0}}},             // box corner, no-break space
       {"\x81\x84", {{0x81, 0}, {0x84, 0}}},                          // CP437 bytes as they stand
-      {"\xE2\x82\xAC", {{0xE2, 0}, {0x82, 0}, {0xAC, 0}}},          // the euro sign: no CP437 key
+      {"\xE2\x82\xAC", {keys::REFUSED}},                             // the euro sign: no CP437 key
       {"\xE2\x98\xBA", {{0xE2, 0}, {0x98, 0}, {0xBA, 0}}},          // the picture of code 1 is not Ctrl-A
       {"\xC3", {{0xC3, 0}}},                                       // a cut-off sequence
   };
@@ -81,6 +83,15 @@ TEST(KeyScript, Utf8CharactersAreTheirCp437Keys) {
     ASSERT_TRUE(keys);
     EXPECT_EQ(*keys, c.keys);
   }
+}
+
+// On a CP866 node the same script types Cyrillic, and the umlaut CP866 lacks is refused.
+TEST(KeyScript, Utf8CharactersAreKeysOfTheNodesCodePage) {
+  set_node_codepage(CodePage::Cp866);
+  const auto keys = parse_key_script("\xD0\x98\xD0\xB2\xC3\xBC\xE2\x95\x94");  // "Ивü╔"
+  set_node_codepage(CodePage::Cp437);
+  ASSERT_TRUE(keys);
+  EXPECT_EQ(*keys, (std::vector<KeyEvent>{{0x88, 0}, {0xA2, 0}, keys::REFUSED, {0xC9, 0}}));
 }
 
 TEST(KeyScript, UnknownOrUnterminatedNamesAreErrors) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/codepage.h"
 #include "base/cp437.h"
 #include "screen/term_painter.h"
 
@@ -139,6 +140,35 @@ TEST(TermCaps, UnderUtf8TheLineSetIsUsedOnlyWithSevenBitBytes) {
     }
     expect_clean_utf8(paint_all(*caps, true, ColorDepth::Sixteen));
   }
+}
+
+// Each cell is shown through the node's code page: CP866's Cyrillic and CP850's letters
+// as themselves, the lines a code page keeps at the PC's codes through the line-drawing
+// set, and a letter standing where CP437 has a line never as a line.
+TEST(TermCaps, CellsShownThroughTheNodesCodePage) {
+  const auto caps = caps_of("vt220");
+  if (!caps) GTEST_SKIP() << "no terminfo entry for vt220";
+  struct Case {
+    CodePage page;
+    std::uint8_t code;
+    const char* utf8;       // shown in a UTF-8 locale
+    bool line_set_without;  // without UTF-8: through the line-drawing set
+  };
+  const Case CASES[] = {
+      {CodePage::Cp866, 0x80, "А", false}, {CodePage::Cp866, 0xE0, "р", false}, {CodePage::Cp866, 0xD3, "╙", true},
+      {CodePage::Cp866, 0xC9, "╔", true},  {CodePage::Cp866, 0xB1, "▒", true},  {CodePage::Cp850, 0xD3, "Ë", false},
+      {CodePage::Cp850, 0xB7, "À", false}, {CodePage::Cp850, 0xC9, "╔", true},  {CodePage::Cp850, 0xB0, "░", true},
+      {CodePage::Cp437, 0xD3, "╙", true},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(std::string(codepage_name(c.page)) + " " + std::to_string(c.code));
+    const GlyphTable utf8 = build_glyph_table(*caps, true, true, c.page);
+    EXPECT_EQ(utf8.glyph[c.code].bytes, c.utf8);
+    const GlyphTable plain = build_glyph_table(*caps, false, false, c.page);
+    EXPECT_EQ(plain.glyph[c.code].line_set, c.line_set_without);
+  }
+  // Without UTF-8 (the C locale) a letter no ASCII stand-in fits is a question mark.
+  EXPECT_EQ(build_glyph_table(*caps, false, false, CodePage::Cp866).glyph[0x80].bytes, "?");
 }
 
 // tmux and screen set U8 in their descriptions, yet seen from inside them they show the

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
+#include "base/locale_text.h"
 #include "screen/keys.h"
 #include "screen/term_input.h"
 
@@ -104,7 +107,7 @@ TEST(KeyDecoder, Utf8TextArrivesAsCodePage437) {
       {"\xc3\xa9", {{0x82, 0}}},      // é
       {"\xc3\x9c", {{0x9A, 0}}},      // Ü
       {"\xe2\x96\x92", {{177, 0}}},   // ▒
-      {"\xe2\x82\xac", {}},           // € has no code: dropped
+      {"\xe2\x82\xac", {keys::REFUSED}},  // € has no code: refused (the backend beeps)
       {"\xc3", {}},                   // half a character
       {"\xff" "a", {{'a', 30}}},      // not UTF-8 at all
   };
@@ -116,8 +119,31 @@ TEST(KeyDecoder, Utf8TextArrivesAsCodePage437) {
 }
 
 TEST(KeyDecoder, Latin1TerminalTextArrivesAsCodePage437) {
+  std::array<char32_t, 128> latin1{};
+  for (std::size_t i = 0; i < latin1.size(); ++i) latin1[i] = static_cast<char32_t>(0x80 + i);
+  set_locale_charset(false, latin1);
   KeyDecoder d({}, DEFAULT_ESC_DELAY_MS, false);
   EXPECT_EQ(describe(decode_all(d, "\xe9\xfc")), describe({{0x82, 0}, {0x81, 0}}));
+  // In the C locale no byte above 127 is a character: each is refused, none stored.
+  set_locale_charset(false);
+  KeyDecoder c({}, DEFAULT_ESC_DELAY_MS, false);
+  EXPECT_EQ(describe(decode_all(c, "\xe9" "a")), describe({keys::REFUSED, {'a', 30}}));
+  set_locale_charset(true);
+}
+
+TEST(KeyDecoder, Utf8TextArrivesInTheNodesCodePage) {
+  const SequenceCase CASES[] = {
+      {"\xd0\x98\xd0\xb2", {{0x88, 0}, {0xA2, 0}}},  // Ив
+      {"\xc3\xbc", {keys::REFUSED}},                 // ü: CP866 has none
+      {"\xe2\x95\x94", {{0xC9, 0}}},                 // ╔ where CP437 has it
+  };
+  set_node_codepage(CodePage::Cp866);
+  for (const SequenceCase& c : CASES) {
+    SCOPED_TRACE(c.bytes);
+    KeyDecoder d;
+    EXPECT_EQ(describe(decode_all(d, c.bytes)), describe(c.keys));
+  }
+  set_node_codepage(CodePage::Cp437);
 }
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheDelay) {
