@@ -235,6 +235,8 @@ int RealDiskInterface::mkdir(const std::string& path, mode_t mode) {
   return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
+int RealDiskInterface::rmdir(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+
 int RealDiskInterface::list_directory(const std::string& directory,
                                       std::vector<DiskDirEntry>* entries) {
   entries->clear();

@@ -91,6 +91,8 @@ class DiskInterface {
   // A rename that never replaces: EEXIST when to exists (as the DOS rename refused).
   [[nodiscard]] virtual int rename_noreplace(const std::string& from, const std::string& to) = 0;
   [[nodiscard]] virtual int mkdir(const std::string& path, mode_t mode) = 0;
+  // Removes an empty directory (ENOTEMPTY when something is in it).
+  [[nodiscard]] virtual int rmdir(const std::string& path) = 0;
   // Every name in directory ("" is the current one), in no particular order.
   [[nodiscard]] virtual int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) = 0;
   // The names alone, as cheaply as the system gives them: is_directory and is_regular are
@@ -139,6 +141,7 @@ class RealDiskInterface : public DiskInterface {
   int rename(const std::string& from, const std::string& to) override;
   int rename_noreplace(const std::string& from, const std::string& to) override;
   int mkdir(const std::string& path, mode_t mode) override;
+  int rmdir(const std::string& path) override;
   int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) override;
   int list_names(const std::string& directory, std::vector<DiskDirEntry>* entries) override;
   int link(const std::string& from, const std::string& to) override;
