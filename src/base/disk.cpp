@@ -365,6 +365,17 @@ bool same_name_any_case(const std::string& a, const std::string& b) {
   return true;
 }
 
+int write_all(DiskInterface& disk, int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t written = 0;
+    if (const int rc = disk.write(fd, bytes.data() + done, bytes.size() - done, &written); rc != 0) return rc;
+    if (written == 0) return ENOSPC;  // no room left on the disk
+    done += written;
+  }
+  return 0;
+}
+
 std::string name_in_any_case(const std::string& directory, const std::string& name) {
   std::vector<DiskDirEntry> entries;
   if (program_disk().list_directory(directory, &entries) != 0) return {};

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zant {
@@ -149,6 +150,10 @@ class RealDiskInterface : public DiskInterface {
   int sync_directory(const std::string& directory) override;
   mode_t new_file_mode() override;
 };
+
+// Writes all of bytes to fd, however many writes it takes. A write that takes nothing
+// means the disk has no room: ENOSPC. 0, or the errno value of the first failure.
+int write_all(DiskInterface& disk, int fd, std::string_view bytes);
 
 // The name of a file in directory ("" for the current one) whose name equals name in
 // another letter case (files copied from DOS: BINKLEY.CFG, zant.hlp); directories do not

@@ -10,6 +10,7 @@
 
 #include "base/clock.h"
 #include "base/exit.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "outbound/zones.h"
 
@@ -19,9 +20,6 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 bool has_control(const std::string& text) {
   for (char c : text) {
     if (is_control(c)) return true;
@@ -50,17 +48,6 @@ std::string find_name(const std::vector<DiskDirEntry>& names, const std::string&
     if (found.empty() || entry.name < found) found = entry.name;
   }
   return found;
-}
-
-int write_all(DiskInterface& disk, int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t written = 0;
-    if (int error = disk.write(fd, bytes.data() + done, bytes.size() - done, &written); error != 0) return error;
-    if (written == 0) return EIO;
-    done += written;
-  }
-  return 0;
 }
 
 // How the file's lines end (*eol: the first LF found decides, CR LF unless it is a lone
@@ -189,12 +176,6 @@ int append_to(DiskInterface& disk, const std::string& path, OpenedFile* file, co
     return closed;
   }
   return 0;
-}
-
-// The last part of a path, the file's own name.
-std::string file_part(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool has_wildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
@@ -646,7 +627,7 @@ std::string flavoured_name(const std::string& name, char command, const char** r
   // The new extension keeps the case style of the old one.
   bool has_upper = false;
   bool has_lower = false;
-  for (char c : ext) has_upper |= is_upper(c), has_lower |= is_lower(c);
+  for (char c : ext) has_upper |= is_ascii_upper(c), has_lower |= is_ascii_lower(c);
   const bool lower = has_lower && !has_upper;
   std::string new_ext;
   if (command == 'N') {
