@@ -23,6 +23,7 @@
 #include "base/exit.h"
 #include "base/heap.h"
 #include "base/locale_text.h"
+#include "base/path.h"
 #include "screen/screen.h"
 #include "screen/script_backend.h"
 
@@ -51,9 +52,7 @@ std::string program_dir() {
   std::vector<char> buf(4096);
   const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   if (n <= 0) return {};
-  std::string path(buf.data(), static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  return zant::directory_part(std::string_view(buf.data(), static_cast<std::size_t>(n)));
 }
 
 }  // namespace

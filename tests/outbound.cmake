@@ -3,6 +3,7 @@ zant_require("the outbound tests" zant_outbound_model)
 add_executable(zant_outbound_model_tests
   tests/outbound/actions_test.cpp
   tests/outbound/naming_test.cpp
+  tests/outbound/zones_test.cpp
 )
 target_include_directories(zant_outbound_model_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zant_outbound_model_tests PRIVATE zant_outbound_model GTest::gtest_main)

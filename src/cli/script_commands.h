@@ -57,15 +57,17 @@ std::vector<std::string> configuration_faults();
 
 // A list line for a pipe or a file: the screen's line with its CP437 glyphs in UTF-8.
 std::string outbound_text_line(const OutboundEntry& entry);
-// --json: {"address", "type", "flavour", "size", "mtime", "name"} on one line; name is the
-// file's real name when it is valid UTF-8, else the name with each invalid byte as U+FFFD
-// and "name_hex" (only then) the raw bytes in lower-case hex.
-std::string outbound_json_line(const OutboundEntry& entry);
+// --json: {"address", "folder", "type", "flavour", "size", "mtime", "name"} on one line;
+// "address" is the full address (zone:net/node[.point], never a domain), "folder" the
+// directory holding the file, as the configuration gives the outbound (out.001/00640001.pnt);
+// name is the file's real name when it is valid UTF-8, else the name with each invalid byte
+// as U+FFFD and "name_hex" (only then) the raw bytes in lower-case hex.
+std::string outbound_json_line(const OutboundEntry& entry, const std::string& prefix);
 // "name" (and "name_hex") of a file name, as above.
 std::string json_name_fields(const std::string& name);
-// --json, a node's busy lock: {"address", "type":"Busy", "size", "mtime", "name", "pid"}
-// (pid only when the lock holds one).
-std::string busy_json_line(const OutboundEntry& lock, const std::string& pid);
+// --json, a node's busy lock: {"address", "folder", "type":"Busy", "size", "mtime", "name",
+// "pid"} (pid only when the lock holds one).
+std::string busy_json_line(const OutboundEntry& lock, const std::string& pid, const std::string& prefix);
 // Seconds since 1970 as ISO 8601 local time with the offset: 1990-06-15T14:35:00+00:00.
 std::string iso_local_time(std::int64_t seconds);
 // A JSON string of CP437 bytes: quotes and escapes, bytes above 127 as their CP437

@@ -20,8 +20,6 @@ constexpr std::size_t EVENT_MIN_LENGTH = 3;
 // A UTF-8 byte order mark, which some editors put at the start of a file.
 constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // A line becomes a slot when it begins with a letter and is long enough. A line longer
 // than the editor's field could hold is never given a slot, so it can never be cut: it
 // stays in the file as it is, like a comment.

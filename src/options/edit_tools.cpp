@@ -206,6 +206,11 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
     cfg.set_mark(index);
     return index;
   }
+  // Accepted as it was: the stored text stays, blanks before a comment included.
+  if (entry.value && !accepted.empty() && accepted == trimmed(initial)) {
+    cfg.set_mark(index);
+    return index;
+  }
 
   if (!accepted.empty()) {
     cfg.set_keyword_value(index, accepted);

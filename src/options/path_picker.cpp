@@ -28,6 +28,13 @@ bool ends_in_separator(const std::string& path) {
   return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
+// The path a value names: a value read from a line with a comment ("Hold outbound/ ; the
+// outbound") keeps the blanks before the ";", which name no folder.
+std::string path_of(const std::string& value) {
+  const std::size_t end = value.find_last_not_of(" \t");
+  return end == std::string::npos ? std::string() : value.substr(0, end + 1);
+}
+
 }  // namespace
 
 void edit_path_value(ConfigFile& cfg, int index) {
@@ -37,7 +44,7 @@ void edit_path_value(ConfigFile& cfg, int index) {
     if (!entry.value) return;
 
     if (entry.type == KT_FILE) {
-      if (name_exists(*entry.value)) {
+      if (name_exists(path_of(*entry.value))) {
         cfg.set_mark(index);
         return;
       }
@@ -46,7 +53,8 @@ void edit_path_value(ConfigFile& cfg, int index) {
       continue;
     }
 
-    std::string path = *entry.value;
+    // A value whose path ends in a separator stays exactly as it is stored.
+    std::string path = path_of(*entry.value);
     if (!ends_in_separator(path)) {
       path += '/';
       cfg.set_keyword_value(index, path);

@@ -4,6 +4,7 @@ add_library(zant_outbound_model STATIC
   src/outbound/config_view.cpp
   src/outbound/naming.cpp
   src/outbound/scan.cpp
+  src/outbound/zones.cpp
 )
 target_include_directories(zant_outbound_model PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_outbound_model PUBLIC zant_config zant_base)

@@ -39,6 +39,17 @@ struct OutboundEntry {
   std::string address_text;
   int net = 0;
   int node = 0;
+  // Beyond the outbound's own folder: folder is the prefix of the folder holding the file
+  // ("" for the outbound itself); zone the destination's zone (the own zone for the
+  // outbound and its point folders, 0 when that is not known); point the point of a file
+  // in a point folder; node_known false for a bundle outside the outbound itself, whose
+  // name does not tell its destination.
+  std::string folder;
+  int zone = 0;
+  int point = 0;
+  bool in_point_folder = false;
+  bool other_zone = false;
+  bool node_known = true;
 };
 using outbound_entry = OutboundEntry;
 
@@ -50,9 +61,10 @@ struct FidoAddress {
   int node = 0;
   bool has_point = false;
   int point = 0;
+  std::string domain;  // the text after "@" ("" when there is none)
 };
 // Strict: anything else (blanks inside, a missing part, a number beyond 65535) is nullopt.
-// The domain after "@" is not looked at beyond being there.
+// The domain after "@" is kept as it stands; its form is checked where an address is typed.
 std::optional<FidoAddress> parse_fido_address(std::string_view text);
 
 // The node's own address, the first Address entry; without one (or one that is not an
@@ -163,6 +175,11 @@ class ConfigFile;
 struct OutboundSettings {
   std::string prefix;
   OwnAddress own;
+  // Every Address entry that is an address, in order; the own zone (the first entry's, 0
+  // when it names none) and the own domain (the first entry's, "" when it names none).
+  std::vector<FidoAddress> addresses;
+  int zone = 0;
+  std::string domain;
 };
 OutboundSettings outbound_settings(const ConfigFile& cfg);
 

@@ -10,6 +10,7 @@
 #include "base/key_codes.h"
 #include "base/locale_text.h"
 #include "outbound/actions.h"
+#include "outbound/zones.h"
 #include "screen/backend.h"
 #include "screen/help_viewer.h"
 #include "screen/item_painter.h"
@@ -162,15 +163,25 @@ std::optional<std::string> ask_text(const char* question, int size) {
   return answer;
 }
 
+// "Zone 3 is in no Address line. Go on (Y/N)?  "
+std::string unlisted_zone_question(int zone) {
+  return "Zone " + std::to_string(zone) + " is in no Address line. Go on (Y/N)?  ";
+}
+
 // The destination question of an adding command: the checked address, or nullopt when
 // the answer was empty or cancelled (nothing said), not an address that can be used (the
 // reason shown), or the node's own address and the operator did not say go on.
 std::optional<FidoAddress> ask_destination(const OutboundSettings& settings, const char* question) {
   const auto answer = ask_text(question, ADDRESS_SIZE);
   if (!answer) return std::nullopt;
-  const DestinationCheck check = check_destination(*answer, settings.own);
+  const DestinationCheck check = check_destination(*answer, settings);
   if (!check.fault.empty()) {
     message_prompt(check.fault, 1);
+    return std::nullopt;
+  }
+  // A zone no Address line lists may be a typing error: its folder is made only when the
+  // operator says so.
+  if (check.unlisted_zone && ask_yes_no(unlisted_zone_question(check.address->zone).c_str()) != true) {
     return std::nullopt;
   }
   if (check.own && ask_yes_no(ASK_OWN_ADDRESS) != true) return std::nullopt;
@@ -191,7 +202,7 @@ bool poll_command(const OutboundSettings& settings, const std::string& prefix) {
   if (!to) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  show_if_failed(outbound_poll(prefix, *to, flavour));
+  show_if_failed(outbound_poll(prefix, *to, flavour, settings.zone));
   return true;
 }
 
@@ -202,7 +213,7 @@ bool request_command(const OutboundSettings& settings, const std::string& prefix
   if (!file) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  const ActionResult result = outbound_request(prefix, *to, flavour, *file);
+  const ActionResult result = outbound_request(prefix, *to, flavour, *file, settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;
@@ -225,7 +236,7 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
   if (flavour < 0) return false;
   const auto delete_after = ask_yes_no(ASK_DELETE_AFTER);
   if (!delete_after) return false;
-  const ActionResult result = outbound_send(prefix, *to, flavour, path, *delete_after);
+  const ActionResult result = outbound_send(prefix, *to, flavour, path, *delete_after, settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;
@@ -252,7 +263,7 @@ bool update_command(const OutboundSettings& settings, const std::string& prefix)
   }
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  const ActionResult result = outbound_update(prefix, *to, flavour, *path);
+  const ActionResult result = outbound_update(prefix, *to, flavour, *path, settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;
@@ -307,7 +318,7 @@ int choose_flavour() {
 int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
                         std::vector<OutboundEntry>* table, std::string* fault) {
   int error = 0;
-  read_outbound(settings.prefix, settings.own, table, &error);
+  read_whole_outbound(settings, table, &error);
   if (fault != nullptr) *fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
@@ -321,7 +332,7 @@ void outbound_screen(const ConfigFile& cfg) {
 
   std::vector<OutboundEntry> table;
   int error = 0;
-  read_outbound(settings.prefix, settings.own, &table, &error);
+  read_whole_outbound(settings, &table, &error);
   // An outbound that cannot be listed is no empty one: the reason is shown, on the way in
   // and wherever a command needs a line.
   std::string fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();

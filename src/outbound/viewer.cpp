@@ -7,6 +7,7 @@
 #include "base/disk.h"
 #include "base/line_reader.h"
 #include "base/locale_text.h"
+#include "outbound/actions.h"
 #include "outbound/outbound_screen.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -62,7 +63,7 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
 
   DiskInterface& disk = program_disk();
   int fd = -1;
-  if (const int error = disk.open_read(prefix + entry.file_name, &fd); error != 0) {
+  if (const int error = disk.open_read(entry_directory(prefix, entry) + entry.file_name, &fd); error != 0) {
     show_outbound_error(CANNOT_OPEN, error);
     win_remove(win);
     win_destroy(win);

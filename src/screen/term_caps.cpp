@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/key_codes.h"
+#include "base/text.h"
 
 // Last: <term.h> defines a macro for every capability name.
 #include <curses.h>
@@ -33,18 +34,17 @@ std::string sgr_params(const std::string& s) {
   return p;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the padding that starts at s[i] ("$<"), or 0 when it is not padding.
 std::size_t padding_at(std::string_view s, std::size_t i) {
   if (s.compare(i, 2, "$<") != 0) return 0;
   std::size_t j = i + 2;
   const std::size_t digits = j;
-  while (j < s.size() && is_digit(s[j])) ++j;
+  while (j < s.size() && is_ascii_digit(s[j])) ++j;
   if (j == digits) return 0;
   if (j < s.size() && s[j] == '.') {
     ++j;
-    while (j < s.size() && is_digit(s[j])) ++j;
+    while (j < s.size() && is_ascii_digit(s[j])) ++j;
   }
   while (j < s.size() && (s[j] == '*' || s[j] == '/')) ++j;
   if (j >= s.size() || s[j] != '>') return 0;

@@ -56,7 +56,7 @@ def main():
             locks = [o for o in every if o["type"] == "Busy"]
             if every[len(objects):] != locks:
                 problems.append("%s: the locks do not come after the files: %r" % (tz, every))
-            if [(o["address"], o["name"], o.get("pid")) for o in locks] != [("250/1", "00fa0001.bsy", None)]:
+            if [(o["address"], o["name"], o.get("pid")) for o in locks] != [("1:250/1", "00fa0001.bsy", None)]:
                 problems.append("%s: locks %r" % (tz, locks))
 
             def real_name(o):
@@ -82,8 +82,10 @@ def main():
                     problems.append("%s: %s mtime %s is not local time" % (tz, o["name"], o["mtime"]))
                 if o["size"] != st.st_size:
                     problems.append("%s: %s size %r, on disk %d" % (tz, o["name"], o["size"], st.st_size))
-                if set(o) - {"name_hex"} != {"address", "type", "flavour", "size", "mtime", "name"}:
+                if set(o) - {"name_hex"} != {"address", "folder", "type", "flavour", "size", "mtime", "name"}:
                     problems.append("%s: keys %r" % (tz, sorted(o)))
+                if o["folder"] != "outbound":
+                    problems.append("%s: %s folder %r" % (tz, o["name"], o["folder"]))
             # The list's order: by address text, as the screen sorts.
             addresses = [o["address"] for o in objects]
             if addresses != sorted(addresses):
@@ -97,11 +99,11 @@ def main():
                 problems.append("%s: text lines %r, JSON %r" % (tz, shown, names))
         by_name = {o["name"]: o for o in objects}
         expect = {
-            "03e80001.hlo": ("1000/1", "Attach", "Hold"),
-            "00FA0001.CUT": ("250/1", "Packet", "Crash"),
-            "0005fff6.mo0": ("95/20", "ArcMail", "-------"),
-            "00fa0003.\ufffdlo": ("250/3", "Attach", "Normal"),
-            "00fa00\u00e4.dlo": ("250/0", "Attach", "Direct"),
+            "03e80001.hlo": ("1:1000/1", "Attach", "Hold"),
+            "00FA0001.CUT": ("1:250/1", "Packet", "Crash"),
+            "0005fff6.mo0": ("1:95/20", "ArcMail", "-------"),
+            "00fa0003.\ufffdlo": ("1:250/3", "Attach", "Normal"),
+            "00fa00\u00e4.dlo": ("1:250/0", "Attach", "Direct"),
         }
         for name, fields in expect.items():
             o = by_name.get(name)

@@ -235,10 +235,9 @@ TEST_F(OutboundScreen, BadAddressEndsTheCommandWithItsReason) {
     const char* answer;
     const char* reason;
   } cases[] = {
-      {"2:250/1", "zone 2 is not this node's zone 1                "},
+      {"0:250/1", "zone 0 is no zone                               "},
       {"250", "Address must be net/node, for example 250/1     "},
       {"abc/def", "Address must be net/node, for example 250/1     "},
-      {"250/1.5", "points are not handled (point 5)                "},
       {"1:0/0", "0/0 is no node                                  "},
   };
   for (const Case& c : cases) {
