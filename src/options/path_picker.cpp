@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/message.h"
+#include "dialog/message.h"
 #include "base/disk.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
