@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
   screens.options_menu = [&config] { options_menu(config); };
   screens.outbound_screen = [&config] { outbound_screen(config); };
   screens.event_screen = event_screen;
+  screens.characters = characters_note(node_codepage(), config.encoding(), config.path());
   int status = main_menu(screens);
 
   video_state_restore(&video);

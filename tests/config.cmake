@@ -1,6 +1,7 @@
 # Configuration store: keyword table, reader, writer and the save through the disk seam.
 add_executable(config_tests
   tests/config/demo_test.cpp
+  tests/config/encoding_test.cpp
   tests/config/keywords_test.cpp
   tests/config/reader_test.cpp
   tests/config/save_test.cpp

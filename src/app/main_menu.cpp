@@ -49,6 +49,17 @@ constexpr int MENU_BORDER = 8 | BT_TOP_CENTER;
 
 }  // namespace
 
+std::string characters_note(CodePage page, TextEncoding config_encoding, const std::string& config_name) {
+  if (page == CodePage::Cp437 && config_encoding == TextEncoding::CodePage) return {};
+  const std::size_t slash = config_name.rfind('/');
+  std::string name = slash == std::string::npos ? config_name : config_name.substr(slash + 1);
+  if (name.empty() || name.size() > 20) name = "configuration";
+  const std::string note = std::string("Screen in ") + codepage_name(page) + ", " + name + " in " +
+                           (config_encoding == TextEncoding::Utf8 ? "UTF-8" : codepage_name(page));
+  // Centred in the banner's 60 columns.
+  return std::string(note.size() < 60 ? (60 - note.size()) / 2 : 0, ' ') + note;
+}
+
 int main_menu(const MainMenuScreens& screens) {
   int mode = 0, cols = 0, page = 0;
   const int device = video_mode_get(&mode, &cols, &page);
@@ -83,6 +94,7 @@ int main_menu(const MainMenuScreens& screens) {
   win_set_option(banner, WO_DELAYED_DISPLAY, 1);
   win_select(banner);
   for (int i = 0; i < 3; ++i) win_put_text(2 + i, 0, 0, BANNER_LINES[i], -1, -1, 4);
+  if (!screens.characters.empty()) win_put_text(5, 0, 0, screens.characters.c_str(), -1, -1, 4);
   win_set_option(banner, WO_DELAYED_DISPLAY, 0);
 
   show_title_and_status();

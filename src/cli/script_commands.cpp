@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "base/cp437.h"
+#include "base/locale_text.h"
 #include "base/disk.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -232,12 +233,12 @@ ScriptPlan plan_script_commands(const std::vector<ScriptOption>& options, const 
   return plan;
 }
 
-std::string json_string(const std::string& cp437) {
+std::string json_string(const std::string& text) {
   std::string out = "\"";
-  for (const char c : cp437) {
+  for (const char c : locale_to_utf8(text)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      out += cp437_glyph_utf8(byte);
+      out += c;
     } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
@@ -265,7 +266,7 @@ std::string iso_local_time(std::int64_t seconds) {
   return std::string(text) + zone;
 }
 
-std::string outbound_text_line(const OutboundEntry& entry) { return cp437_to_utf8(format_outbound_line(entry)); }
+std::string outbound_text_line(const OutboundEntry& entry) { return format_outbound_line(entry); }
 
 std::string json_name_fields(const std::string& name) {
   // The real name when it is UTF-8; otherwise each byte that is not as U+FFFD, and the
@@ -349,7 +350,7 @@ std::vector<std::string> configuration_faults(const ConfigFile& cfg) {
     if (row == KW_ADDRESS) {
       for (const ListEntry& entry : list) {
         if (!parse_fido_address(entry.text)) {
-          faults.push_back(line_prefix(entry.line) + keyword_name(row) + " " + cp437_to_utf8(entry.text) +
+          faults.push_back(line_prefix(entry.line) + keyword_name(row) + " " + cfg.locale_text(entry) +
                            ": not an address (zone:net/node[.point][@domain])");
         }
       }
@@ -358,14 +359,14 @@ std::vector<std::string> configuration_faults(const ConfigFile& cfg) {
     if (!is_path) continue;
     std::vector<std::pair<std::string, int>> values;
     if (is_list_keyword(row)) {
-      for (const ListEntry& entry : list) values.emplace_back(entry.text, entry.line);
+      for (const ListEntry& entry : list) values.emplace_back(cfg.locale_text(entry), entry.line);
     } else if (e.value) {
-      values.emplace_back(*e.value, value_line(cfg, row));
+      values.emplace_back(cfg.locale_value(row), value_line(cfg, row));
     }
     for (const auto& [value, line] : values) {
       if (value.empty()) continue;
       const std::string fault = path_fault(value, e.type == KT_DIR);
-      if (!fault.empty()) faults.push_back(line_prefix(line) + keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
+      if (!fault.empty()) faults.push_back(line_prefix(line) + keyword_name(row) + " " + value + ": " + fault);
     }
   }
   return faults;
@@ -410,7 +411,7 @@ std::vector<std::string> configuration_warnings(const ConfigFile& cfg) {
       if (text.find(';', e.length) == std::string_view::npos || value.empty() ||
           (value.back() != ' ' && value.back() != '\t'))
         continue;
-      warnings.push_back("warning: " + line_prefix(line) + keyword_name(row) + " \"" + cp437_to_utf8(value) +
+      warnings.push_back("warning: " + line_prefix(line) + keyword_name(row) + " \"" + text_to_locale(value, cfg.encoding()) +
                          "\": the blanks before the ';' are part of the value");
     }
   }
@@ -481,7 +482,7 @@ int run_script_commands(const ScriptPlan& plan, const ScriptRun& run, std::FILE*
     const ScriptCommand& c = plan.commands[i];
     if (c.kind == ScriptCommandKind::Check) {
       bool found = false;
-      for (const std::string& notice : notices) put_line(out, cp437_to_utf8(notice)), found = true;
+      for (const std::string& notice : notices) put_line(out, cells_to_locale(notice)), found = true;
       // A file that could not be read has nothing more to say than that.
       if (read) {
         for (const std::string& fault : configuration_faults(cfg)) put_line(out, fault), found = true;

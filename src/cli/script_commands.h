@@ -61,7 +61,7 @@ struct ScriptRun {
 // (nothing changed for it, the others were done).
 int run_script_commands(const ScriptPlan& plan, const ScriptRun& run, std::FILE* out, std::FILE* err);
 
-// A list line for a pipe or a file: the screen's line with its CP437 glyphs in UTF-8.
+// A list line for a pipe or a file: the screen's line with the names as the disk has them.
 std::string outbound_text_line(const OutboundEntry& entry);
 // --json: {"address", "folder", "type", "flavour", "size", "mtime", "name"} on one line;
 // "address" is the full address (zone:net/node[.point], never a domain), "folder" the
@@ -78,6 +78,6 @@ std::string busy_json_line(const OutboundEntry& lock, const std::string& pid, co
 std::string iso_local_time(std::int64_t seconds);
 // A JSON string of CP437 bytes: quotes and escapes, bytes above 127 as their CP437
 // characters in UTF-8.
-std::string json_string(const std::string& cp437);
+std::string json_string(const std::string& text);
 
 }  // namespace zant

@@ -150,11 +150,15 @@ void ConfigFile::parse_line(int index) {
         if (const char* message = list_limit_message(row)) queue_config_notice(message);
         return;
       }
-      entries.push_back(ListEntry{config_value(line, entry.length), index});
+      ListEntry taken{{}, index, {}};
+      taken.text = cells_of(config_value(line, entry.length), &taken.file_text);
+      entries.push_back(std::move(taken));
       sync_list_row(row);
     } else {
       // A later line of the keyword takes the value; every line it took is remembered.
-      set_keyword_value(row, config_value(line, entry.length));
+      std::string file_text;
+      set_keyword_value(row, cells_of(config_value(line, entry.length), &file_text));
+      file_values_[static_cast<std::size_t>(row)] = std::move(file_text);
       set_mark(row);
       row_lines_[static_cast<std::size_t>(row)].push_back(index);
     }
@@ -181,6 +185,7 @@ void ConfigFile::read_bytes(std::string bytes) {
   if (bytes_.rfind(UTF8_BOM, 0) == 0) body_begin_ = std::strlen(UTF8_BOM);
   body_end_ = bytes_.size();
   if (body_end_ > body_begin_ && bytes_[body_end_ - 1] == '\x1A') --body_end_;
+  encoding_ = detect_text_encoding(bytes_);
   // A line ends at CR LF, LF or a lone CR; the last one may have no end at all.
   std::size_t pos = body_begin_;
   while (pos < body_end_) {

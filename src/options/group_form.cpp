@@ -72,6 +72,11 @@ constexpr form_item KNOWN_FILES_ITEMS[] = {
 
 // Hands a chosen row to the editor of its type; the form is off the screen meanwhile.
 void edit_row(ConfigFile& cfg, int k) {
+  // A value with characters the screen cannot show would lose them to the first key.
+  if (!cfg.shown_exactly(k)) {
+    ask(cfg.unshowable_notice(k).c_str());
+    return;
+  }
   switch (cfg.row(k).type) {
     case KT_DIR:
     case KT_FILE: edit_path_value(cfg, k); break;

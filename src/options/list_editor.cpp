@@ -137,6 +137,11 @@ void edit_list(ConfigFile& cfg, int index) {
       return;
     }
 
+    if (current <= last && !list[static_cast<std::size_t>(current)].shown_exactly()) {
+      // Its characters the screen cannot show would be lost to the first key.
+      ask(cfg.unshowable_notice(index).c_str());
+      continue;
+    }
     Window* format = open_titled_window(ENTRY_WIDTH, 1, "format", 9, 8);
     if (format != nullptr) win_write_tty(format, look->format, 0, -1, -1, 0);
     std::string scratch;

@@ -4,6 +4,7 @@
 
 #include "dialog/message.h"
 #include "base/disk.h"
+#include "base/locale_text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
@@ -14,10 +15,13 @@ namespace {
 
 // A name exists whatever it is (a file satisfies a directory keyword and the other way
 // round). A name that cannot be looked at (no permission on the way) counts as missing.
-// A backslash (a value copied from DOS) is read as "/".
+// A backslash (a value copied from DOS) is read as "/". The value is in the screen's
+// cells; the disk's names are in the locale's character set.
+std::string disk_name(const std::string& path) { return local_path(cells_to_locale(path)); }
+
 bool name_exists(const std::string& path) {
   DiskFileStatus status;
-  return program_disk().stat(local_path(path), &status) == 0 && status.exists;
+  return program_disk().stat(disk_name(path), &status) == 0 && status.exists;
 }
 
 bool ends_in_separator(const std::string& path) {
@@ -62,7 +66,7 @@ void edit_path_value(ConfigFile& cfg, int index) {
 
     if (ask(CREATE_PATH_PROMPT) == 'y') {
       // One level; the umask takes what the operator's other files lack.
-      if (program_disk().mkdir(local_path(directory), 0777) == 0) {
+      if (program_disk().mkdir(disk_name(directory), 0777) == 0) {
         ask(PATH_CREATED_NOTICE);
         cfg.set_mark(index);
         return;

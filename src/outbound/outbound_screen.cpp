@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/key_codes.h"
+#include "base/locale_text.h"
 #include "base/path.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
@@ -126,6 +127,9 @@ void load_lines(Menu* menu, const std::vector<OutboundEntry>& table, int previou
   for (int i = 0; i < count; ++i) {
     const OutboundEntry& entry = table[static_cast<std::size_t>(i)];
     format_outbound_line(entry, &line);
+    // Names come from the disk in the locale's character set; the cells are the node's.
+    if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      line = locale_to_cells(line);
     menu_item_set_line(menu, i, 0, line, outbound_line_attr(entry));
   }
   // From the last line up: a menu deletes its last item at no cost.
@@ -224,7 +228,8 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
   if (!typed) return false;
   // The mailer reads the line as a whole path: a typed name beginning with "^", "#" or
   // "~" would otherwise be read as the mailer's own mark in front of another file.
-  const std::string path = absolute_path(*typed);
+  // Typed in the screen's cells; looked up and written as the disk names it.
+  const std::string path = absolute_path(cells_to_locale(*typed));
   if (const std::string fault = file_to_send_fault(path); !fault.empty()) {
     message_prompt(fault, 1);
     return false;
@@ -242,8 +247,10 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
 bool update_command(const OutboundSettings& settings, const std::string& prefix) {
   const auto to = ask_destination(settings, ASK_UPDATE_FROM);
   if (!to) return false;
-  const auto path = ask_text(ASK_UPDATE_FILE, PATH_SIZE);
-  if (!path) return false;
+  const auto typed = ask_text(ASK_UPDATE_FILE, PATH_SIZE);
+  if (!typed) return false;
+  // Typed in the screen's cells; looked up and written as the disk names it.
+  const std::optional<std::string> path = cells_to_locale(*typed);
   // The file is looked at before the flavour is asked: nothing is written for a file
   // that cannot be updated.
   int error = 0;

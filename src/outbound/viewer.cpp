@@ -6,6 +6,7 @@
 #include "dialog/message.h"
 #include "base/disk.h"
 #include "base/line_reader.h"
+#include "base/locale_text.h"
 #include "outbound/actions.h"
 #include "outbound/outbound_screen.h"
 #include "kit/screen.h"
@@ -76,7 +77,8 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
   LineReader reader(disk, fd);
   TextLine line;
   while (reader.next(&line)) {
-    for (const char c : line.text) grid.put(c);
+    // The lines name files as the disk does, in the locale's character set.
+    for (const char c : locale_to_cells(line.text)) grid.put(c);
     if (!line.ending.empty()) grid.new_row();
   }
   win_select(win);

@@ -32,7 +32,8 @@ def run(zant, work, tz, *args):
     p = subprocess.run([zant] + list(args), cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True)
     if p.returncode != 0 or p.stderr:
         raise SystemExit("zant %s: status %d, stderr %r" % (" ".join(args), p.returncode, p.stderr))
-    return p.stdout.decode("utf-8")
+    # Names are printed as the disk has them: a name that is no UTF-8 keeps its bytes.
+    return p.stdout.decode("utf-8", "surrogateescape")
 
 
 def main():
@@ -91,11 +92,11 @@ def main():
             if addresses != sorted(addresses):
                 problems.append("%s: not in the list's order: %r" % (tz, addresses))
             # The same files in the same order as the text lines (which show the names in upper
-            # case, each byte as its code page 437 character, as the screen does).
+            # case, with the bytes the disk has).
             lines = run(zant, work, tz, "--list").splitlines()
             shown = [l.split()[-1] for l in lines]
             # Only ASCII letters are put in upper case (as DOS did).
-            if shown != ["".join(c.upper() if c.isascii() else c for c in n.decode("cp437")) for n in names]:
+            if shown != ["".join(c.upper() if c.isascii() else c for c in n.decode("utf-8", "surrogateescape")) for n in names]:
                 problems.append("%s: text lines %r, JSON %r" % (tz, shown, names))
         by_name = {o["name"]: o for o in objects}
         expect = {
