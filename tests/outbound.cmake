@@ -32,3 +32,10 @@ if(TARGET zant)
             $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
   set_tests_properties(e2e/outbound-actions PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
 endif()
+
+if(TARGET zant)
+  add_test(NAME e2e/outbound-points-and-zones
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/outbound_zones_e2e.py
+            $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
+  set_tests_properties(e2e/outbound-points-and-zones PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+endif()

@@ -146,15 +146,19 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
 // order; returns the number of records. An empty prefix, a missing or unreadable
 // directory give 0.
 // locks (if given) gets the nodes' busy locks (NNNNnnnn.bsy) of the same listing.
+// point_folders (if given) gets the names of the point folders (NNNNnnnn.pnt, any case) in
+// the same listing.
 int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table,
-                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr);
+                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr,
+                  std::vector<std::string>* point_folders = nullptr);
 // Ascending by address text (textual: 1000/1 before 250/1), then by the shown name and
 // the name on disk, so the order never depends on the directory's.
 void sort_outbound(std::vector<OutboundEntry>& table);
 // Scan, addresses, sort: the table a list shows. list_error (if given) gets the errno of
 // a directory that could not be listed.
 int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,
-                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr);
+                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr,
+                  std::vector<std::string>* point_folders = nullptr);
 
 }  // namespace zant
 

@@ -128,11 +128,13 @@ void sort_group(std::vector<OutboundEntry>::iterator from, std::vector<OutboundE
   });
 }
 
-// The files of one folder as list lines, and its locks (when wanted).
-void read_folder(const Folder& folder, std::vector<OutboundEntry>* out, std::vector<OutboundEntry>* locks) {
+// The files of one folder as list lines, and its locks (when wanted); the names of the
+// point folders in it go to point_folders (when given).
+void read_folder(const Folder& folder, std::vector<OutboundEntry>* out, std::vector<OutboundEntry>* locks,
+                 std::vector<std::string>* point_folders = nullptr) {
   std::vector<OutboundEntry> records;
   std::vector<OutboundEntry> found_locks;
-  scan_outbound(folder.prefix, &records, nullptr, locks != nullptr ? &found_locks : nullptr);
+  scan_outbound(folder.prefix, &records, nullptr, locks != nullptr ? &found_locks : nullptr, point_folders);
   for (OutboundEntry& record : records) {
     OutboundEntry& entry = out->emplace_back(std::move(record));
     place_in_folder(folder, &entry);
@@ -146,23 +148,15 @@ void read_folder(const Folder& folder, std::vector<OutboundEntry>* out, std::vec
   sort_group(locks->begin() + static_cast<std::ptrdiff_t>(from), locks->end());
 }
 
-// The point folders in directory (names in any case), in name order.
-std::vector<std::pair<std::string, std::pair<int, int>>> point_folders(const std::string& directory) {
-  std::vector<std::pair<std::string, std::pair<int, int>>> found;
-  std::vector<DiskDirEntry> names;
-  if (program_disk().list_names(directory, &names) != 0) return found;
-  for (const DiskDirEntry& entry : names) {
-    const auto node = node_of_point_folder(entry.name);
-    if (node && is_folder(directory, entry)) found.emplace_back(entry.name, *node);
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
-void read_point_folders(const std::string& directory, int zone, bool other_zone, std::vector<OutboundEntry>* out,
-                        std::vector<OutboundEntry>* locks) {
-  for (const auto& [name, node] : point_folders(directory)) {
-    read_folder(Folder{directory + name + "/", zone, other_zone, true, node.first, node.second}, out, locks);
+// The point folders of a folder (names, in any case, as its listing gave them), each read
+// in name order.
+void read_point_folders(const std::string& directory, std::vector<std::string> names, int zone, bool other_zone,
+                        std::vector<OutboundEntry>* out, std::vector<OutboundEntry>* locks) {
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const auto node = node_of_point_folder(name);
+    if (!node) continue;
+    read_folder(Folder{directory + name + "/", zone, other_zone, true, node->first, node->second}, out, locks);
   }
 }
 
@@ -318,14 +312,15 @@ std::string full_address(const OutboundEntry& entry) {
 
 int read_whole_outbound(const OutboundSettings& settings, std::vector<OutboundEntry>* table, int* list_error,
                         std::vector<OutboundEntry>* locks) {
-  read_outbound(settings.prefix, settings.own, table, list_error, locks);
+  std::vector<std::string> own_points;
+  read_outbound(settings.prefix, settings.own, table, list_error, locks, &own_points);
   for (OutboundEntry& entry : *table) entry.zone = settings.zone;
   if (locks != nullptr) {
     for (OutboundEntry& lock : *locks) lock.zone = settings.zone;
   }
   if (settings.prefix.empty()) return static_cast<int>(table->size());
   std::vector<OutboundEntry> more;
-  read_point_folders(settings.prefix, settings.zone, false, &more, locks);
+  read_point_folders(settings.prefix, std::move(own_points), settings.zone, false, &more, locks);
   sort_group(more.begin(), more.end());
   const OutboundParts parts = outbound_parts(settings.prefix);
   if (!parts.name.empty()) {
@@ -344,8 +339,9 @@ int read_whole_outbound(const OutboundSettings& settings, std::vector<OutboundEn
     for (const auto& [zone, name] : zones) {
       const std::size_t from = more.size();
       const std::string prefix = parts.parent + name + "/";
-      read_folder(Folder{prefix, zone, true, false, 0, 0}, &more, locks);
-      read_point_folders(prefix, zone, true, &more, locks);
+      std::vector<std::string> points;
+      read_folder(Folder{prefix, zone, true, false, 0, 0}, &more, locks, &points);
+      read_point_folders(prefix, std::move(points), zone, true, &more, locks);
       sort_group(more.begin() + static_cast<std::ptrdiff_t>(from), more.end());
     }
   }
