@@ -3,18 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/disk.h"
 #include "base/heap.h"
 #include "base/key_codes.h"
 #include "base/line_reader.h"
+#include "dialog/colors.h"
+#include "dialog/desktop.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
 #include "events/event_file.h"
-#include "screen/field_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "help/help_viewer.h"
+#include "kit/field_editor.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace zant {
 
@@ -31,7 +32,6 @@ constexpr int FIELD_COLS = 69;
 // Every line the file can give a slot fits the field whole; a longer one scrolls
 // sideways inside its 69 columns.
 constexpr int FIELD_CAPACITY = static_cast<int>(TEXT_LINE_MAX);
-constexpr int EVENT_COLOR = 3;  // color_table entry of the window, its frame and title
 
 // A row shows the first characters its field shows; the rest of the row is blank, and a
 // longer text ends in the field's mark of more text. The text is written as it is, so a
@@ -172,7 +172,7 @@ void event_screen() {
   screen_write(24, 0, 24, 78, EVENT_HINT, 0, 0, 3, 0);
   null_pointer_check("evt_cfg", 71);
 
-  const auto color = static_cast<int>(color_table[EVENT_COLOR]);
+  const auto color = window_color(ColorRole::EditWindow);
   DiskInterface& disk = program_disk();
   EventFile events;
   EventWindow window(events, color);
@@ -238,9 +238,9 @@ void event_screen() {
       } else if (key.scan == keys::UP.scan) {
         current_row = current_row == 0 ? EVENT_SLOTS - 1 : current_row - 1;
       } else if (key.scan == keys::F1.scan) {
-        help_show(help_file_path.c_str(), "event", 0, 0, HELP_REMOVE_DESTROY);
+        show_help("event");
       } else if (key.scan == keys::F2.scan) {
-        help_show(help_file_path.c_str(), "event edit", 0, 0, HELP_REMOVE_DESTROY);
+        show_help("event edit");
       } else {
         current_row = current_row == EVENT_SLOTS - 1 ? 0 : current_row + 1;
       }
