@@ -6,7 +6,7 @@ add_executable(zant_cli_tests
   tests/cli/script_plan_test.cpp
 )
 target_include_directories(zant_cli_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(zant_cli_tests PRIVATE zant_cli GTest::gtest_main)
+target_link_libraries(zant_cli_tests PRIVATE zant_cli zant_app GTest::gtest_main)
 gtest_discover_tests(zant_cli_tests)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -15,7 +15,7 @@ add_executable(zant_outbound_tests
   tests/outbound/screen_test.cpp
 )
 target_include_directories(zant_outbound_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(zant_outbound_tests PRIVATE zant_outbound GTest::gtest_main)
+target_link_libraries(zant_outbound_tests PRIVATE zant_outbound zant_app GTest::gtest_main)
 gtest_discover_tests(zant_outbound_tests)
 
 if(TARGET zant)

@@ -13,5 +13,11 @@ std::string directory_of(std::string_view path);
 std::string directory_part(std::string_view path);
 // The last part of path, the file's own name ("a/b/c.txt" gives "c.txt").
 std::string file_part(std::string_view path);
+// path as an absolute path: a relative one is put after the current directory (a leading
+// "./" dropped); nothing else is changed (links are not resolved).
+std::string absolute_path(const std::string& path);
+
+// Joins a directory and a file name with '/' unless the directory already ends in one.
+std::string join_path(const std::string& dir, const std::string& name);
 
 }  // namespace zant

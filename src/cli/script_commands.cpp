@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "base/locale_text.h"
 #include "base/disk.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
@@ -417,10 +418,10 @@ std::vector<std::string> configuration_warnings(const ConfigFile& cfg) {
   return warnings;
 }
 
-int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) {
+int run_script_commands(const ScriptPlan& plan, const ScriptRun& run, std::FILE* out, std::FILE* err) {
   if (!plan.error.empty()) {
     complain(err, plan.error);
-    std::fprintf(err, "%s\n", USAGE_TEXT);
+    std::fprintf(err, "%s\n", run.usage_text);
     return EXIT_USAGE;
   }
   bool checking = false;
@@ -432,7 +433,7 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
 
   // The configuration as start-up reads it. Its notices (a file that cannot be read, the
   // list limits) are what --check reports; for the other commands they are warnings.
-  config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
+  const std::string config_file_name = resolve_config_file_name(run.config_file_name, run.config_file_is_default);
   ConfigFile cfg;
   const bool read = cfg.read_config(program_disk(), config_file_name);
   // A copy: the queue is emptied right after.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "cli/script_options.h"
 #include "outbound/outbound.h"
 
 namespace zant {
@@ -46,14 +46,20 @@ bool has_script_commands(const std::vector<ScriptOption>& options);
 // word is most likely a file meant for --send).
 ScriptPlan plan_script_commands(const std::vector<ScriptOption>& options, const std::vector<std::string>& rest);
 
-// Reads the configuration (config_file_name, as start-up does) and runs the plan; prints
-// what was done to out and every fault to err. Returns the exit status: 0 done; 1 a
-// failure (or --check found a fault); 2 bad usage or a bad address (nothing written);
-// 75 a node was busy (nothing changed for it, the others were done).
-int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err);
+// What start-up gives the script commands: the configuration file (from /c, or the default
+// name, which is also found in another letter case), and the usage text shown after a
+// mistake on the command line.
+struct ScriptRun {
+  std::string config_file_name;
+  bool config_file_is_default = true;
+  const char* usage_text = "";
+};
 
-// --check on the configuration in memory: one line per fault, in table order.
-std::vector<std::string> configuration_faults();
+// Reads the configuration (as start-up does) and runs the plan; prints what was done to
+// out and every fault to err. Returns the exit status: 0 done; 1 a failure (or --check
+// found a fault); 2 bad usage or a bad address (nothing written); 75 a node was busy
+// (nothing changed for it, the others were done).
+int run_script_commands(const ScriptPlan& plan, const ScriptRun& run, std::FILE* out, std::FILE* err);
 
 // A list line for a pipe or a file: the screen's line with the names as the disk has them.
 std::string outbound_text_line(const OutboundEntry& entry);

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/exit.h"
 #include "base/null_guard.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/field_editor.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
 #include "options/edit_tools.h"
-#include "screen/field_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/menu.h"
-#include "screen/screen.h"
 
 namespace zant {
 
@@ -110,7 +111,7 @@ void edit_list(ConfigFile& cfg, int index) {
   int last = cfg.list_last_index(index);
   int current = 0;
 
-  const int attr = color_table[2];
+  const int attr = window_color(ColorRole::Menu);
   Menu* menu = menu_create(LIST_MAX, LIST_COLS, attr, 15, attr, attr);
   if (menu == nullptr) return;
   for (int r = 0; r < LIST_MAX; ++r) menu_item_set(menu, r, 1, 0, row_text(list, r));
@@ -127,7 +128,7 @@ void edit_list(ConfigFile& cfg, int index) {
     if (row >= 0 && row < LIST_MAX) current = row;
     key_flush();
     if (ch == 0 && scan == keys::F1.scan) {
-      help_show(help_file_path.c_str(), look->topic, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(look->topic);
       continue;
     }
     if (ch == keys::ESC.ch) {

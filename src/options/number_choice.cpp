@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/field_editor.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
 #include "options/edit_tools.h"
-#include "screen/field_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/menu.h"
-#include "screen/screen.h"
 
 namespace zant {
 
@@ -152,7 +153,7 @@ void edit_number_value(ConfigFile& cfg, int index) {
     if (typed != shown) untouched = false;
     n = read_number(text.data());
     if (key.scan == keys::F1.scan && key.ch == 0) {
-      help_show(help_file_path.c_str(), entry.name, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(entry.name);
       continue;
     }
     const int step = key == keys::UP ? 1 : key == keys::DOWN ? -1 : key == keys::RIGHT ? 10 : key == keys::LEFT ? -10 : 0;
@@ -194,13 +195,13 @@ int choice_window(int screen_row, int screen_column, const char* const* items, i
   int width = static_cast<int>(std::strlen(title));
   for (int i = 0; i < count; ++i) width = std::max(width, static_cast<int>(std::strlen(items[i])));
 
-  const int attr = color_table[2];
+  const int attr = window_color(ColorRole::Menu);
   Menu* menu = menu_create(count, width, attr, 15, attr | 8, attr);
   if (menu == nullptr) return CHOICE_ESC;
   for (int i = 0; i < count; ++i) menu_add_item(menu, i, 0, 0, items[i], "", 16);
   menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
   menu_display(menu, window_at(screen_row, screen_column), count, width, 0, 0,
-               options_border(color_table[6], title));
+               options_border(window_color(ColorRole::OptionsFrame), title));
 
   current = std::clamp(current, 0, count - 1);
   int result = CHOICE_ESC;
@@ -215,8 +216,7 @@ int choice_window(int screen_row, int screen_column, const char* const* items, i
     key_flush();
     if (ch == keys::ESC.ch) break;
     if (ch == 0 && scan == keys::F1.scan) {
-      help_show(help_file_path.c_str(), topics[current], 0, 0,
-                HELP_REMOVE_DESTROY);
+      show_help(topics[current]);
       continue;
     }
     result = current;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/message.h"
+#include "dialog/message.h"
 #include "base/disk.h"
 #include "base/locale_text.h"
 #include "config/config_file.h"

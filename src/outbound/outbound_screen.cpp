@@ -5,18 +5,20 @@
 #include <cerrno>
 #include <optional>
 
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/key_codes.h"
 #include "base/locale_text.h"
+#include "base/path.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/backend.h"
+#include "kit/item_painter.h"
+#include "kit/kit.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 #include "outbound/actions.h"
 #include "outbound/zones.h"
-#include "screen/backend.h"
-#include "screen/help_viewer.h"
-#include "screen/item_painter.h"
-#include "screen/kit.h"
-#include "screen/screen.h"
-#include "screen/window.h"
 
 namespace zant {
 
@@ -280,6 +282,10 @@ std::string listing_fault(const std::string& prefix, int error) {
 
 }  // namespace
 
+void show_outbound_error(const char* operation, int error) {
+  message_prompt(outbound_error_text(operation, error), 1);
+}
+
 int choose_flavour() {
   Menu* menu = menu_create(4, 18, 0x70, 7, 7, 7);
   for (int row = 0; row < 4; ++row) {
@@ -306,7 +312,7 @@ int choose_flavour() {
       break;
     }
     if (KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)} == keys::F1) {
-      help_show(help_file_path.c_str(), FLAVOUR_HELP_TOPIC, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(FLAVOUR_HELP_TOPIC);
       continue;
     }
     break;
@@ -366,7 +372,7 @@ void outbound_screen(const ConfigFile& cfg) {
     }
     key_flush();
     if (KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)} == keys::F1) {
-      help_show(help_file_path.c_str(), HELP_TOPIC, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(HELP_TOPIC);
       continue;
     }
     ch = upper_key(ch);

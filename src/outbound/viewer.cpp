@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "app/message.h"
+#include "dialog/message.h"
 #include "base/disk.h"
 #include "base/line_reader.h"
 #include "base/locale_text.h"
 #include "outbound/actions.h"
 #include "outbound/outbound_screen.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace zant {
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/startup.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
 

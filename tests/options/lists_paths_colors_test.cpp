@@ -7,7 +7,7 @@
 #include "options/list_editor.h"
 #include "options/path_picker.h"
 #include "options_fixture.h"
-#include "screen/screen.h"
+#include "kit/screen.h"
 
 namespace zant {
 namespace {

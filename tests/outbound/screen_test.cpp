@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound_screen.h"
-#include "screen/backend.h"
-#include "screen/help_viewer.h"
-#include "screen/item_painter.h"
-#include "screen/keys.h"
+#include "kit/backend.h"
+#include "help/help_viewer.h"
+#include "kit/item_painter.h"
+#include "kit/keys.h"
 #include "support/memory_disk.h"
 #include "support/screen_text.h"
 
