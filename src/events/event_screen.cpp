@@ -47,8 +47,7 @@ void show_row(const std::string& text, int row) {
 // screen cannot save, so its failure ends the screen.
 bool bind_event_keys() {
   if (edit_key_define(keys::F10, {EC_ACCEPT}) != 0) return false;
-  for (const KeyEvent key : {keys::DOWN, keys::UP, keys::F1, keys::F2, keys::PGDN, keys::PGUP, keys::grey(keys::PGDN),
-                             keys::grey(keys::PGUP)}) {
+  for (const KeyEvent key : {keys::DOWN, keys::UP, keys::F1, keys::F2}) {
     static_cast<void>(edit_key_define(key, {EC_ACCEPT}));
   }
   const KeyEvent grey_ctrl_right{224, keys::CTRL_RIGHT.scan};
@@ -61,6 +60,17 @@ bool bind_event_keys() {
   }
   static_cast<void>(edit_key_define(keys::CTRL_L, {EC_BLANK_ROW}));
   return true;
+}
+
+// A page key ends the edit (to be acted on) or does nothing, its grey twin alike.
+void bind_page_key(KeyEvent key, bool ends_edit) {
+  for (const KeyEvent k : {key, keys::grey(key)}) {
+    if (ends_edit) {
+      static_cast<void>(edit_key_define(k, {EC_ACCEPT}));
+    } else {
+      static_cast<void>(edit_key_define(k, 0, nullptr));
+    }
+  }
 }
 
 FieldSpec event_field(int row) {
@@ -203,6 +213,13 @@ void event_screen() {
       win_activate(win);
       win_cursor_move(current_row, 0);
       std::string& slot = events.slots[static_cast<std::size_t>(first + current_row)];
+      // PgDn and PgUp end the row's edit only where they lead somewhere (a schedule of one
+      // page keeps them as the keys that do nothing): PgDn while a later page exists or
+      // the last page may fill up, PgUp after the first page.
+      const bool later_page = static_cast<std::size_t>(first + EVENT_SLOTS) < events.slots.size() ||
+                              current_row == EVENT_SLOTS - 1 || !events.slots.back().empty();
+      bind_page_key(keys::PGDN, later_page);
+      bind_page_key(keys::PGUP, first > 0);
       KeyEvent key;
       {
         // In the field Ctrl-L blanks the rest of the row instead of redrawing the terminal.

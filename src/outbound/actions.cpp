@@ -474,18 +474,30 @@ DestinationCheck check_destination(std::string_view answer, const OutboundSettin
   }
   const int zone = address->has_zone ? address->zone : own_zone;
   // Another network's mail lies in an outbound of its own, which the configuration does
-  // not name: a typed domain, or the domain of the only Address line of the zone.
+  // not name: a typed domain, or the domain of the only Address line of the zone. The own
+  // domain is the first Address line's; an Address line without one is in it, as the
+  // mailer reads them. When the first line names none, the domains other lines of the own
+  // zone name are the own one, and a domain only other zones' lines name is another.
   std::string domain = address->domain;
   int lines_of_zone = 0;
   std::string zone_domain;
+  std::vector<std::string> own_names;
+  if (!settings.domain.empty()) own_names.push_back(settings.domain);
+  bool named_elsewhere = false;
   for (const FidoAddress& line : settings.addresses) {
     const int line_zone = line.has_zone ? line.zone : own_zone;
+    if (settings.domain.empty() && !line.domain.empty() && line_zone == own_zone) own_names.push_back(line.domain);
     if (line_zone != zone || zone == 0) continue;
     ++lines_of_zone;
     zone_domain = line.domain;
   }
   if (domain.empty() && lines_of_zone == 1) domain = zone_domain;
-  if (!domain.empty() && !settings.domain.empty() && !same_name_any_case(domain, settings.domain)) {
+  if (!domain.empty() && settings.domain.empty()) {
+    for (const FidoAddress& line : settings.addresses) named_elsewhere |= same_name_any_case(line.domain, domain);
+  }
+  const bool own_domain = std::any_of(own_names.begin(), own_names.end(),
+                                      [&](const std::string& name) { return same_name_any_case(name, domain); });
+  if (!domain.empty() && !own_domain && (!settings.domain.empty() || named_elsewhere)) {
     check.fault = "the domain " + domain + " has its own outbound, which zant does not handle yet";
     return check;
   }

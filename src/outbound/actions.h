@@ -69,8 +69,9 @@ std::string lock_left_message(const std::string& lock_file, int error);
 // and why (empty when the address can be used): a domain of another form than letters,
 // digits and "-", zone 0, a zone when the own address has none to tell the own zone's
 // folder by, 0/0, and an address of another domain than the first Address line's (a typed
-// one, or that of the only Address line of its zone): that network's mail lies in an
-// outbound of its own. Not refused here, but said (the screen asks, a script refuses): own,
+// one, or that of the only Address line of its zone; when the first line names none, a
+// domain that only other zones' lines name): that network's mail lies in an outbound of
+// its own. Not refused here, but said (the screen asks, a script refuses): own,
 // this node's own address (zone, net, node and point all the same), and unlisted_zone, a
 // zone that no Address line lists.
 struct DestinationCheck {

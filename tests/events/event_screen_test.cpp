@@ -240,6 +240,13 @@ TEST_F(EventScreen, PgDnAndPgUpPageThroughEveryEvent) {
   }
 }
 
+// With one page and nowhere to go, PgDn and PgUp do nothing: the edit goes on where it was.
+TEST_F(EventScreen, PageKeysWithoutAPageToGoToLeaveTheEditAlone) {
+  disk_.put(EVENT_FILE_NAME, "Ev one\r\nEv two\r\n");
+  run("<end><pgdn><pgup><g-pgdn>X<down><pgup><end>Y<f10>");
+  EXPECT_EQ(file(), "Ev oneX\r\nEv twoY\r\n");
+}
+
 TEST_F(EventScreen, RowEditedOnTheSecondPageIsSaved) {
   disk_.put(EVENT_FILE_NAME, numbered_events(25));
   run("<pgdn><down><down><end> X<f10>");

@@ -361,9 +361,37 @@ TEST(OutboundZoneDestination, ZonesOfTheAddressLinesAndDomains) {
     EXPECT_EQ(check.unlisted_zone, c.unlisted);
     EXPECT_EQ(check.own, c.own);
   }
-  // Without a domain on the first line there is nothing to tell another network by.
+  // Without a domain on the first line, a domain that no Address line names cannot be
+  // told from the own network's.
   settings.domain.clear();
   EXPECT_EQ(check_destination("250/1@othernet", settings).fault, "");
+}
+
+TEST(OutboundZoneDestination, FirstAddressLineWithoutADomain) {
+  // As the demo node: 2:250/10, its point 2:250/10.1, and 21:3/104@othernet.
+  OutboundSettings settings;
+  settings.own = own_address_from("2:250/10");
+  for (const char* line : {"2:250/10", "2:250/10.1@fidonet", "21:3/104@othernet"}) {
+    settings.addresses.push_back(*parse_fido_address(line));
+  }
+  settings.zone = 2;
+  const std::string other = "the domain othernet has its own outbound, which zant does not handle yet";
+  struct Case {
+    const char* answer;
+    std::string fault;
+  } cases[] = {
+      {"250/1", ""},
+      {"250/1@fidonet", ""},   // named by a line of the own zone: the own domain
+      {"250/1@fido", ""},      // named by no line: nothing tells it from the own
+      {"250/1@othernet", other},
+      {"21:3/1", other},       // the only line of zone 21 is of othernet
+      {"21:3/1.7", other},
+      {"1:100/1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(check_destination(c.answer, settings).fault, c.fault);
+  }
 }
 
 }  // namespace
