@@ -229,8 +229,14 @@ void event_screen() {
         result = field_edit(win, slot.c_str(), edited.data(), static_cast<int>(edited.size()),
                             event_field(current_row), &key);
       }
-      // An edit that failed returns nothing; the slot keeps its text.
-      if (result == 0 || result == FE_ABORTED) slot.assign(edited.data());
+      // An edit that failed returns nothing; the slot keeps its text. A line with
+      // characters the screen cannot show keeps them: typing in it is refused.
+      const bool unshowable = !events.slot_shown_exactly(static_cast<std::size_t>(first + current_row));
+      if ((result == 0 || result == FE_ABORTED) && unshowable && slot != edited.data()) {
+        ask(UNSHOWABLE_EVENT_NOTICE);
+      } else if (result == 0 || result == FE_ABORTED) {
+        slot.assign(edited.data());
+      }
       window.row_edited(current_row);
       if (result != 0 && result != FE_ABORTED) break;  // it would fail again on every row
       if (key.scan == keys::ESC.scan || key.ch == keys::ESC.ch) break;
