@@ -43,8 +43,8 @@ constexpr int HOT_KEY_ACTION = MA_END_READ;
 
 // Border types: the banner's frame of line style 16; the menu's frame of line style 8
 // with its title centred on the top line.
-constexpr int BANNER_BORDER = 16;
-constexpr int MENU_BORDER = 8 | BT_TOP_CENTER;
+constexpr int BANNER_BORDER = BT_DOUBLE;
+constexpr int MENU_BORDER = BT_DOUBLE_BUT_BOTTOM | BT_TOP_CENTER;
 
 
 }  // namespace

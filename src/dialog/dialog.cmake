@@ -5,6 +5,7 @@ add_library(zant_dialog STATIC
   src/dialog/desktop.cpp
   src/dialog/help.cpp
   src/dialog/message.cpp
+  src/dialog/menu_loop.cpp
   src/dialog/message_prompt.cpp
 )
 target_include_directories(zant_dialog PUBLIC ${CMAKE_SOURCE_DIR}/src)

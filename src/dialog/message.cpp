@@ -30,7 +30,7 @@ std::string& missing_help_text() {
 // is not F1 (F1 shows the topic).
 int message_window(const char* first, const char* second, const char* topic) {
   BorderRecord border;
-  border.type = 65;
+  border.type = BT_SINGLE | BT_TOP_CENTER;
   border.attr = 0x47;
   border.top_title = "Message Window";
   border.top_title_attr = 0x47;

@@ -60,7 +60,7 @@ std::string message_prompt(const std::string& message, int size, bool* cancelled
   const int rows = static_cast<int>(message.size() / PROMPT_COLS) + 1;
 
   BorderRecord border;
-  border.type = 0x41;
+  border.type = BT_SINGLE | BT_TOP_CENTER;
   border.attr = 0x30;
   border.top_title = "[ Message ]";
   border.top_title_attr = 0x30;

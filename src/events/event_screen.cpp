@@ -110,7 +110,7 @@ class EventWindow {
     if (title != shown_title_ || !win_shown(win_)) {
       if (win_shown(win_)) win_remove(win_);
       BorderRecord border;
-      border.type = 80;
+      border.type = BT_DOUBLE | BT_TOP_CENTER;
       border.attr = static_cast<std::uint16_t>(color_);
       border.top_title = EVENT_TITLE;
       border.top_title_attr = static_cast<std::uint16_t>(color_);
@@ -180,6 +180,8 @@ bool save_events(EventFile& events, DiskInterface& disk) {
 
 void event_screen() {
   screen_write(24, 0, 24, 78, EVENT_HINT, 0, 0, 3, 0);
+  // The module name and line the null-pointer diagnostic prints are fixed: the program's
+  // own (evt_cfg, 71), whatever line this call moves to.
   null_pointer_check("evt_cfg", 71);
 
   const auto color = window_color(ColorRole::EditWindow);

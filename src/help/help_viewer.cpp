@@ -84,7 +84,7 @@ std::string full_path(const std::string& path) {
 BorderRecord topic_border(const HelpTopic& t) {
   BorderRecord b;
   if (t.border == HELP_NO_BORDER) {
-    b.type = 0;
+    b.type = BT_NONE;
   } else if (t.border >= 0 && t.border <= 15) {
     b.type = static_cast<std::uint16_t>(t.border + 1);
   } else {

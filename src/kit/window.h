@@ -21,6 +21,12 @@ using where_record = WhereRecord;
 // Border type bits.
 inline constexpr int BT_STYLE_MASK = 0x1F;        // 0 none, 1-16 line style + 1, 31 fill-character frame
 inline constexpr int BT_FILL_FRAME = 31;
+// Line styles: style n + 1, the bits of n telling which sides are double (1 left, 2 top,
+// 4 right, 8 bottom); the others are single.
+inline constexpr int BT_NONE = 0;
+inline constexpr int BT_SINGLE = 1;                // style 0: single lines all round
+inline constexpr int BT_DOUBLE_BUT_BOTTOM = 8;     // style 7: double left, top and right
+inline constexpr int BT_DOUBLE = 16;               // style 15: double lines all round
 inline constexpr int BT_TOP_LEFT = 0x20;
 inline constexpr int BT_TOP_CENTER = 0x40;
 inline constexpr int BT_TOP_RIGHT = 0x80;

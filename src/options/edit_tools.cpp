@@ -52,7 +52,7 @@ std::string trimmed(std::string text) {
 
 BorderRecord options_border(int attr, const char* title) {
   BorderRecord border;
-  border.type = 0x10 | BT_TOP_CENTER | BT_SHADOW;  // double lines (style 15)
+  border.type = BT_DOUBLE | BT_TOP_CENTER | BT_SHADOW;
   border.attr = static_cast<std::uint16_t>(attr);
   border.top_title = title;
   border.top_title_attr = static_cast<std::uint16_t>(attr);

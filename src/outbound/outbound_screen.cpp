@@ -10,6 +10,7 @@
 #include "base/path.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "help/help_viewer.h"
 #include "kit/backend.h"
@@ -98,7 +99,7 @@ bool needs_a_line(int ch) {
 Window* open_command_window() {
   Window* win = win_create(4, LIST_COLS, COMMAND_ATTR);
   BorderRecord border;
-  border.type = 1;
+  border.type = BT_SINGLE;
   border.attr = FRAME_ATTR;
   win_display(win, window_at(20, 1), 4, LIST_COLS, 0, 0, border);
   for (const CommandText& t : COMMAND_TEXTS) win_put_text(t.row, t.col, 0, t.text, -1, -1, 0);
@@ -107,7 +108,7 @@ Window* open_command_window() {
 
 void display_list(Menu* menu) {
   BorderRecord border;
-  border.type = 0x25F;
+  border.type = BT_FILL_FRAME | BT_TOP_CENTER | BT_BOTTOM_CENTER;
   border.attr = FRAME_ATTR;
   border.fill = FRAME_FILL;
   border.top_title = LIST_TOP_TITLE;
@@ -293,32 +294,17 @@ int choose_flavour() {
   }
   menu_key(menu, 0, 1, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
   BorderRecord border;
-  border.type = 0x41;
+  border.type = BT_SINGLE | BT_TOP_CENTER;
   border.attr = FRAME_ATTR;
   border.top_title = "[ flavor ]";
   border.top_title_attr = FRAME_ATTR;
   menu_display(menu, window_at(10, 30), 4, 18, 0, 0, border);
-  int row = 0;
-  for (;;) {
-    key_flush();
-    int col = 0;
-    int ch = 0;
-    int scan = 0;
-    // Every read starts on Normal, also the one after help; Esc cancels the command.
-    menu_read(menu, 0, 1, &row, &col, &ch, &scan, MR_START_AT);
-    key_flush();
-    if (ch == keys::ESC.ch) {
-      row = -1;
-      break;
-    }
-    if (KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)} == keys::F1) {
-      show_help(FLAVOUR_HELP_TOPIC);
-      continue;
-    }
-    break;
-  }
+  key_flush();
+  // Every read starts on Normal, also the one after help; Esc cancels the command.
+  const MenuChoice choice =
+      run_menu(menu, 0, 1, MR_START_AT, [](int) { return FLAVOUR_HELP_TOPIC; }, AfterHelp::Restart);
   menu_destroy(menu);
-  return row;
+  return choice.key.ch == keys::ESC.ch ? -1 : choice.row;
 }
 
 int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,

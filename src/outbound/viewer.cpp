@@ -53,7 +53,7 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
   }
   Window* win = win_create(VIEW_ROWS, VIEW_COLS, 0x70);
   BorderRecord border;
-  border.type = 0x241;
+  border.type = BT_SINGLE | BT_TOP_CENTER | BT_BOTTOM_CENTER;
   border.attr = 0x30;
   border.top_title = entry.shown_name.c_str();
   border.bottom_title = "press any key to continue";
