@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/backend.h"
-#include "screen/menu.h"
-#include "screen/window.h"
+#include "kit/backend.h"
+#include "kit/menu.h"
+#include "kit/window.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "config/keywords.h"
 #include "outbound/actions.h"
 #include "outbound/outbound_screen.h"
-#include "screen/backend.h"
-#include "screen/window.h"
+#include "kit/backend.h"
+#include "kit/window.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "screen/backend.h"
-#include "screen/curses_backend.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "kit/backend.h"
+#include "term/terminal_backend.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace {
 

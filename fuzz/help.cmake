@@ -5,20 +5,20 @@
 # instrumented; see fuzz/README-help.md.
 add_executable(fuzz_help_file
   fuzz/help_file_fuzz.cpp
-  src/screen/help_file.cpp
-  src/screen/packed_image.cpp
+  src/help/help_file.cpp
+  src/kit/packed_image.cpp
 )
 target_include_directories(fuzz_help_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_help_file PRIVATE -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 target_link_options(fuzz_help_file PRIVATE -fsanitize=fuzzer,address,undefined)
 
 # help_show over the real window kit: a help file plus keys (see help_viewer_fuzz.cpp).
-get_target_property(help_fuzz_kit_sources zant_screen SOURCES)
+get_target_property(help_fuzz_kit_sources zant_kit SOURCES)
 get_target_property(help_fuzz_base_sources zant_base SOURCES)
 add_executable(fuzz_help_viewer
   fuzz/help_viewer_fuzz.cpp
-  src/screen/help_file.cpp
-  src/screen/help_viewer.cpp
+  src/help/help_file.cpp
+  src/help/help_viewer.cpp
   ${help_fuzz_kit_sources}
   ${help_fuzz_base_sources}
 )

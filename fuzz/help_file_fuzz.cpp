@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/help_file.h"
+#include "help/help_file.h"
 
 namespace {
 

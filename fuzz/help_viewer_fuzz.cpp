@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "screen/backend.h"
-#include "screen/help_viewer.h"
-#include "screen/kit.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "kit/backend.h"
+#include "help/help_viewer.h"
+#include "kit/kit.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "screen/term_input.h"
+#include "term/term_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -3,7 +3,7 @@
 # A new source file needs a re-run of the configure step.
 add_library(zant_help_compiler STATIC help/help_source.cpp)
 target_include_directories(zant_help_compiler PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_help_compiler PUBLIC zant_help zant_screen)
+target_link_libraries(zant_help_compiler PUBLIC zant_help zant_kit)
 
 add_executable(hlpc help/hlpc.cpp)
 target_link_libraries(hlpc PRIVATE zant_help_compiler)

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "base/cp437.h"
-#include "screen/packed_image.h"
+#include "kit/packed_image.h"
 
 namespace zant {
 

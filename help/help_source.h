@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/help_file.h"
+#include "help/help_file.h"
 
 namespace zant {
 

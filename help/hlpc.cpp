@@ -11,7 +11,7 @@
 
 #include "help/help_source.h"
 #include "base/cp437.h"
-#include "screen/help_file.h"
+#include "help/help_file.h"
 
 namespace {
 

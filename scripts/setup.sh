@@ -2,7 +2,7 @@
 # Installs what building and testing zant needs, from Debian's packages.
 # As root it runs apt-get; otherwise it prints the exact packages to install.
 set -e
-packages="cmake make g++ pkg-config dpkg-dev libncurses-dev libgtest-dev googletest tmux python3 clang-tidy clang libclang-rt-14-dev"
+packages="cmake make g++ pkg-config dpkg-dev libncurses-dev libgtest-dev googletest tmux python3 clang-tidy clang libclang-rt-14-dev binkd"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -11,20 +11,21 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "app/message.h"
+#include "dialog/message.h"
 #include "app/startup.h"
 #include "cli/script_commands.h"
 #include "config/config_file.h"
 #include "events/event_screen.h"
 #include "options/options_menu.h"
 #include "outbound/outbound_screen.h"
-#include "screen/backend.h"
-#include "screen/curses_backend.h"
+#include "kit/backend.h"
+#include "term/terminal_backend.h"
 #include "base/exit.h"
 #include "base/heap.h"
 #include "base/locale_text.h"
-#include "screen/screen.h"
-#include "screen/script_backend.h"
+#include "base/path.h"
+#include "kit/screen.h"
+#include "kit/script_backend.h"
 
 // Every C++ allocation of the program: memory that runs out ends zant with the heap
 // wrappers' diagnostic (and its status), the terminal given back first, wherever it runs
@@ -51,9 +52,7 @@ std::string program_dir() {
   std::vector<char> buf(4096);
   const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   if (n <= 0) return {};
-  std::string path(buf.data(), static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  return zant::directory_part(std::string_view(buf.data(), static_cast<std::size_t>(n)));
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ int main(int argc, char** argv) {
     const ScriptPlan plan = plan_script_commands(opts.script, args);
     // A signal that ends zant still removes the .bsy lock of the node it is working on.
     install_exit_signal_handlers();
-    const int status = run_script_commands(plan, stdout, stderr);
+    const int status = run_script_commands(plan, ScriptRun{config_file_name, config_file_is_default, USAGE_TEXT}, stdout, stderr);
     run_exit_hooks();
     return status;
   }
@@ -171,6 +170,7 @@ int main(int argc, char** argv) {
   screens.options_menu = [&config] { options_menu(config); };
   screens.outbound_screen = [&config] { outbound_screen(config); };
   screens.event_screen = event_screen;
+  screens.characters = characters_note(node_codepage(), config.encoding(), config.path());
   int status = main_menu(screens);
 
   video_state_restore(&video);

@@ -1,7 +1,7 @@
 zant_require("the app tests" zant_app)
 add_executable(app_tests
-  tests/app/heap_test.cpp
-  tests/app/message_test.cpp
+  tests/base/heap_test.cpp
+  tests/dialog/message_test.cpp
   tests/app/main_menu_test.cpp
   tests/app/startup_test.cpp
   tests/app/startup_config_test.cpp

@@ -5,6 +5,7 @@ add_executable(base_tests
   tests/base/exit_signal_test.cpp
   tests/base/disk_test.cpp
   tests/base/line_reader_test.cpp
+  tests/base/path_test.cpp
   tests/base/save_file_test.cpp
 )
 target_link_libraries(base_tests PRIVATE zant_base GTest::gtest_main)

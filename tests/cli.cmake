@@ -6,7 +6,7 @@ add_executable(zant_cli_tests
   tests/cli/script_plan_test.cpp
 )
 target_include_directories(zant_cli_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(zant_cli_tests PRIVATE zant_cli GTest::gtest_main)
+target_link_libraries(zant_cli_tests PRIVATE zant_cli zant_app GTest::gtest_main)
 gtest_discover_tests(zant_cli_tests)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -26,3 +26,8 @@ add_test(NAME e2e/cli-fifo-flow-file-refused
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/fifo_flow_file_e2e.py
           $<TARGET_FILE:zant> ${CMAKE_SOURCE_DIR}/demo ${CMAKE_BINARY_DIR}/ZANT.HLP)
 set_tests_properties(e2e/cli-fifo-flow-file-refused PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+# Two binkd nodes on the loopback interface (a point and a node of another zone): what zant
+# queues there the mailer delivers. Skipped when binkd (the Debian package) is missing.
+add_test(NAME e2e/binkd-delivers-to-a-point-and-another-zone
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/binkd_points_zones_e2e.py $<TARGET_FILE:zant>)
+set_tests_properties(e2e/binkd-delivers-to-a-point-and-another-zone PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)

@@ -1,6 +1,7 @@
 # Configuration store: keyword table, reader, writer and the save through the disk seam.
 add_executable(config_tests
   tests/config/demo_test.cpp
+  tests/config/encoding_test.cpp
   tests/config/keywords_test.cpp
   tests/config/reader_test.cpp
   tests/config/save_test.cpp
@@ -17,4 +18,7 @@ if(TARGET zant)
   add_test(NAME e2e/config-notice
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/config_notice_e2e.py $<TARGET_FILE:zant>)
   set_tests_properties(e2e/config-notice PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+  add_test(NAME e2e/codepage-866
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/codepage_e2e.py $<TARGET_FILE:zant>)
+  set_tests_properties(e2e/codepage-866 PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
 endif()

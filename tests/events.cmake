@@ -11,7 +11,7 @@ zant_require("the event screen tests" zant_events)
 add_executable(event_screen_tests
   tests/events/event_screen_test.cpp
 )
-target_link_libraries(event_screen_tests PRIVATE zant_events GTest::gtest_main)
+target_link_libraries(event_screen_tests PRIVATE zant_events zant_app GTest::gtest_main)
 target_include_directories(event_screen_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 gtest_discover_tests(event_screen_tests)
 

@@ -1,9 +1,9 @@
 # Help file reader, viewer and compiler tests. The viewer tests also open the ZANT.HLP
 # the build compiles from help/zant.hls.
 add_executable(zant_help_tests
-  tests/screen/help_compiler_test.cpp
-  tests/screen/help_file_test.cpp
-  tests/screen/help_viewer_test.cpp
+  tests/help/help_compiler_test.cpp
+  tests/help/help_file_test.cpp
+  tests/help/help_viewer_test.cpp
 )
 target_link_libraries(zant_help_tests PRIVATE zant_help zant_help_compiler GTest::gtest_main)
 target_include_directories(zant_help_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -1,7 +1,7 @@
-# The layers by their #include lines: src/base/ includes nothing above it; the model
-# libraries (zant_config and every zant_*_model) include nothing from screen/ or app/,
-# directly or through the headers they reach, and print nothing. Checked on every build,
-# where a fault fails the build, and as a test.
+# The layers by their #include lines (tests/layers/include_check.py has the table): every
+# file of src/ includes only the layers below its own; the model libraries (zant_config and
+# every zant_*_model) also print nothing. Checked on every build, where a fault fails the
+# build, and as a test.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 get_property(zant_all_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 set(zant_model_files)
@@ -13,21 +13,20 @@ foreach(target ${zant_all_targets})
     endforeach()
   endif()
 endforeach()
-file(GLOB zant_base_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/base/*.h ${CMAKE_SOURCE_DIR}/src/base/*.cpp)
 file(GLOB_RECURSE zant_all_source_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
 set(zant_include_check
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/layers/include_check.py ${CMAKE_SOURCE_DIR}/src
-    --base ${zant_base_files} --model ${zant_model_files})
+    --model ${zant_model_files})
 
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/include_check.stamp
   COMMAND ${zant_include_check}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/include_check.stamp
   DEPENDS ${CMAKE_SOURCE_DIR}/tests/layers/include_check.py ${zant_all_source_files}
-  COMMENT "Checking that base and model files include nothing above them"
+  COMMENT "Checking that every file includes only the layers below it"
   VERBATIM)
 add_custom_target(zant_include_check ALL DEPENDS ${CMAKE_BINARY_DIR}/include_check.stamp)
 
-add_test(NAME layers.ModelFilesIncludeNoScreenOrAppHeader COMMAND ${zant_include_check})
+add_test(NAME layers.EveryFileIncludesOnlyTheLayersBelowIt COMMAND ${zant_include_check})
 add_test(NAME layers.IncludeCheckFindsEveryForbiddenInclude
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/layers/include_check.py --self-test)

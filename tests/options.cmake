@@ -7,7 +7,7 @@ add_executable(options_tests
   tests/options/menu_and_forms_test.cpp
 )
 target_include_directories(options_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(options_tests PRIVATE zant_options zant_help_compiler GTest::gtest_main)
+target_link_libraries(options_tests PRIVATE zant_options zant_app zant_help_compiler GTest::gtest_main)
 gtest_discover_tests(options_tests)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -6,7 +6,7 @@ add_executable(robust_tests
   tests/robust/signal_during_save_test.cpp
 )
 target_include_directories(robust_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(robust_tests PRIVATE zant_options zant_events zant_outbound GTest::gtest_main)
+target_link_libraries(robust_tests PRIVATE zant_options zant_events zant_outbound zant_app GTest::gtest_main)
 gtest_discover_tests(robust_tests)
 
 # SIGKILL during a run of saves leaves one whole version of the configuration.

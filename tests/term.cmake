@@ -1,13 +1,13 @@
 # Tests of the terminal backend: the painter on its bytes, the terminfo strings, the key
 # decoder, the colour mapping and the code page table as unit tests; the backend itself end to end in tmux.
 add_executable(zant_term_tests
-  tests/screen/term_caps_test.cpp
-  tests/screen/term_colors_test.cpp
-  tests/screen/term_cp437_test.cpp
-  tests/screen/term_input_test.cpp
-  tests/screen/term_painter_test.cpp
+  tests/term/term_caps_test.cpp
+  tests/term/term_colors_test.cpp
+  tests/term/term_cp437_test.cpp
+  tests/term/term_input_test.cpp
+  tests/term/term_painter_test.cpp
 )
-target_link_libraries(zant_term_tests PRIVATE zant_term zant_screen GTest::gtest_main)
+target_link_libraries(zant_term_tests PRIVATE zant_term zant_kit GTest::gtest_main)
 target_include_directories(zant_term_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 gtest_discover_tests(zant_term_tests)
 
@@ -15,7 +15,7 @@ gtest_discover_tests(zant_term_tests)
 zant_require("the terminal tests" zant_base zant)
 find_program(ZANT_PYTHON3 python3 REQUIRED)
 add_executable(zant_term_driver tests/e2e/term_driver.cpp)
-target_link_libraries(zant_term_driver PRIVATE zant_term zant_screen)
+target_link_libraries(zant_term_driver PRIVATE zant_term zant_kit)
 set(ZANT_TERM_WAYS_OUT quit SIGTERM SIGHUP SIGINT SIGQUIT SIGUSR1 SIGALRM SIGSEGV SIGBUS SIGABRT SIGFPE diagnostic ctrl-c ctrl-c-off ctrl-z SIGTSTP)
 if(TARGET zant_base)
   # The heap wrappers' own diagnostic, through the real terminal.

@@ -1,19 +1,18 @@
 # Start-up, the main menu and the message window, and zant itself.
-zant_require("zant (src/app)" zant_menu zant_help zant_config zant_term)
+zant_require("zant (src/app)" zant_kit zant_help zant_dialog zant_config zant_term)
 add_library(zant_app STATIC
   src/app/main_menu.cpp
-  src/app/message.cpp
   src/app/startup.cpp
 )
 target_include_directories(zant_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_app PUBLIC zant_config zant_base zant_menu zant_help zant_screen)
+target_link_libraries(zant_app PUBLIC zant_cli zant_dialog zant_config zant_base zant_kit zant_help)
 
 add_executable(zant src/main.cpp)
 # The data directory as a path from the program's directory, for a relocated install.
 file(RELATIVE_PATH ZANT_DATADIR_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${ZANT_DATADIR})
 target_compile_definitions(zant PRIVATE ZANT_DATADIR="${ZANT_DATADIR}"
                                         ZANT_DATADIR_FROM_BINDIR="${ZANT_DATADIR_FROM_BINDIR}")
-target_link_libraries(zant PRIVATE zant_app zant_config zant_term zant_screen)
+target_link_libraries(zant PRIVATE zant_app zant_config zant_term zant_kit)
 # zant is linked statically (as a position-independent executable, so its addresses are
 # still random): the shared libraries map and touch about 1 MB more at every start (libc
 # 1.3 MB resident, libstdc++ 1 MB, libtinfo 0.2 MB, where zant uses a small part of each) and

@@ -1,11 +1,13 @@
 #include "app/main_menu.h"
 
-#include "app/message.h"
 #include "app/startup.h"
-#include "screen/help_viewer.h"
-#include "screen/menu.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace zant {
 
@@ -41,25 +43,21 @@ constexpr int HOT_KEY_ACTION = MA_END_READ;
 
 // Border types: the banner's frame of line style 16; the menu's frame of line style 8
 // with its title centred on the top line.
-constexpr int BANNER_BORDER = 16;
-constexpr int MENU_BORDER = 8 | BT_TOP_CENTER;
+constexpr int BANNER_BORDER = BT_DOUBLE;
+constexpr int MENU_BORDER = BT_DOUBLE_BUT_BOTTOM | BT_TOP_CENTER;
 
-constexpr std::uint8_t SHADE = 177;  // the desktop's shaded background
-constexpr int STATUS_ROW = 24;
-constexpr int TITLE_ROW = 0;
-constexpr int BLACK = 0;
-constexpr int CYAN = 3;
 
 }  // namespace
 
-void paint_desktop() {
-  cursor_move(0, 0);
-  screen_put_char(0, 1, SHADE, SCREEN_CELLS);
-}
-
-void show_title_and_status() {
-  screen_write(STATUS_ROW, 0, STATUS_ROW, SCREEN_COLS - 1, status_line, 0, BLACK, CYAN, 0);
-  screen_write(TITLE_ROW, 0, TITLE_ROW, SCREEN_COLS - 1, title_line, 0, BLACK, CYAN, 0);
+std::string characters_note(CodePage page, TextEncoding config_encoding, const std::string& config_name) {
+  if (page == CodePage::Cp437 && config_encoding == TextEncoding::CodePage) return {};
+  const std::size_t slash = config_name.rfind('/');
+  std::string name = slash == std::string::npos ? config_name : config_name.substr(slash + 1);
+  if (name.empty() || name.size() > 20) name = "configuration";
+  const std::string note = std::string("Screen in ") + codepage_name(page) + ", " + name + " in " +
+                           (config_encoding == TextEncoding::Utf8 ? "UTF-8" : codepage_name(page));
+  // Centred in the banner's 60 columns.
+  return std::string(note.size() < 60 ? (60 - note.size()) / 2 : 0, ' ') + note;
 }
 
 int main_menu(const MainMenuScreens& screens) {
@@ -68,7 +66,7 @@ int main_menu(const MainMenuScreens& screens) {
 
   BorderRecord banner_border;
   banner_border.type = BANNER_BORDER;
-  banner_border.attr = color_table[0];
+  banner_border.attr = window_color(ColorRole::MainFrame);
   WhereRecord banner_where;
   banner_where.device = static_cast<std::int16_t>(device);
   banner_where.page = static_cast<std::int16_t>(page);
@@ -77,14 +75,14 @@ int main_menu(const MainMenuScreens& screens) {
 
   BorderRecord menu_border;
   menu_border.type = MENU_BORDER;
-  menu_border.attr = color_table[0];
+  menu_border.attr = window_color(ColorRole::MainFrame);
   menu_border.top_title = "[ ZANT ver 1.00 ]";
-  menu_border.top_title_attr = color_table[0];
+  menu_border.top_title_attr = window_color(ColorRole::MainFrame);
   const WhereRecord menu_where = window_at(15, 20);
 
   paint_desktop();
 
-  Menu* menu = menu_create(6, 40, color_table[1], 15, color_table[1] | 8, color_table[1]);
+  Menu* menu = menu_create(6, 40, window_color(ColorRole::MainWindow), 15, window_color(ColorRole::MainWindow) | 8, window_color(ColorRole::MainWindow));
   for (const auto& item : MAIN_ITEMS) {
     menu_add_item(menu, item.row, ITEM_COL, 0, item.label, item.hotkeys, HOT_KEY_ACTION);
   }
@@ -92,10 +90,11 @@ int main_menu(const MainMenuScreens& screens) {
   menu_key(menu, 0, 0, keys::ESC.ch, keys::ESC.scan, MA_ABORT_READ | MA_END_READ, MK_BIND);
   menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
 
-  Window* banner = win_create(7, 60, color_table[1]);
+  Window* banner = win_create(7, 60, window_color(ColorRole::MainWindow));
   win_set_option(banner, WO_DELAYED_DISPLAY, 1);
   win_select(banner);
   for (int i = 0; i < 3; ++i) win_put_text(2 + i, 0, 0, BANNER_LINES[i], -1, -1, 4);
+  if (!screens.characters.empty()) win_put_text(5, 0, 0, screens.characters.c_str(), -1, -1, 4);
   win_set_option(banner, WO_DELAYED_DISPLAY, 0);
 
   show_title_and_status();
@@ -112,7 +111,7 @@ int main_menu(const MainMenuScreens& screens) {
     const KeyEvent key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
     if (key == keys::ESC) break;
     if (key == keys::F1) {
-      help_show(help_file_path.c_str(), "opening", 0, 0, HELP_REMOVE_DESTROY);
+      show_help("opening");
       continue;
     }
     if (row == ROW_OPTIONS) {

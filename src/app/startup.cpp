@@ -8,14 +8,15 @@
 
 #include "base/codepage.h"
 #include "base/disk.h"
+#include "base/path.h"
 #include "config/config_file.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 
 namespace zant {
 
 std::string config_file_name;
 bool config_file_is_default = true;
-std::array<std::uint16_t, 8> color_table{};
-std::string help_file_path;
 
 const char* const USAGE_TEXT = "zant /c <cfg_file> /m \n\tc=configuration file\n\tm=monochrome display";
 const char* const LONG_HELP_TEXT =
@@ -80,17 +81,6 @@ ValueMatch take_value(const std::vector<std::string>& args, std::size_t& i, cons
 
 }  // namespace
 
-std::string absolute_path(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::string cwd;
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return path;
-    buf.resize(buf.size() * 2);
-  }
-  cwd = buf.data();
-  return join_path(cwd, path.rfind("./", 0) == 0 ? path.substr(2) : path);
-}
 
 bool read_startup_config(ConfigFile& cfg) {
   config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
@@ -100,12 +90,6 @@ bool read_startup_config(ConfigFile& cfg) {
   return false;
 }
 
-std::string join_path(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  const char last = dir.back();
-  if (last == '/' || last == '\\') return dir + name;
-  return dir + "/" + name;
-}
 
 LongOptions extract_long_options(std::vector<std::string>& args) {
   LongOptions opts;

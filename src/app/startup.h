@@ -6,23 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "cli/script_options.h"
+
 namespace zant {
 
 // The configuration file's path: from /c, or DEFAULT_CONFIG_FILE_NAME (config/config_file.h).
 extern std::string config_file_name;
 // True when config_file_name is the default (no /c given).
 extern bool config_file_is_default;
-// The eight attributes of the program's own windows.
-extern std::array<std::uint16_t, 8> color_table;
-// Full path of ZANT.HLP as found at start-up; empty when it was not found.
-extern std::string help_file_path;
 
-constexpr const char* HELP_FILE_NAME = "ZANT.HLP";
 constexpr const char* VERSION_TEXT = "zant 1.00\n";
 
-// Exit status after a mistake on the command line (the message and the usage text go to
-// standard error).
-constexpr int EXIT_USAGE = 2;
+// EXIT_USAGE (cli/script_options.h): a mistake on the command line (the message and the
+// usage text go to standard error).
 // Exit status of a key script run that ended normally but could not write an output.
 constexpr int EXIT_OUTPUT_FAILED = 1;
 
@@ -32,17 +28,6 @@ extern const char* const USAGE_TEXT;
 extern const char* const LONG_HELP_TEXT;
 // A plain argument that is an absolute path: the configuration file is given with /c.
 extern const char* const PATH_WITHOUT_C_TEXT;
-
-// A long option of the script commands (--list, --poll ADDR, ...), in command-line order;
-// src/cli gives them their meaning. value is empty for the options that take none.
-struct ScriptOption {
-  std::string name;
-  std::string value;
-};
-// The script commands' options that take a value, and those that take none.
-inline constexpr const char* SCRIPT_VALUE_OPTIONS[] = {"--poll", "--send", "--to", "--request", "--from",
-                                                       "--update", "--flavour", "--flavor"};
-inline constexpr const char* SCRIPT_FLAG_OPTIONS[] = {"--list", "--json", "--check", "--delete-after"};
 
 // Options in Linux long form. They and their values are taken out of the argument list
 // before the DOS-style switch parse, so a value such as "/m" or "a?b" is never seen by it.
@@ -84,11 +69,6 @@ std::string find_help_file(const std::string& name, const std::string& path_env,
 class ConfigFile;
 bool read_startup_config(ConfigFile& cfg);
 
-// path as an absolute path: a relative one is put after the current directory (a leading
-// "./" dropped); nothing else is changed (links are not resolved).
-std::string absolute_path(const std::string& path);
 
-// Joins a directory and a file name with '/' unless the directory already ends in one.
-std::string join_path(const std::string& dir, const std::string& name);
 
 }  // namespace zant

@@ -10,6 +10,7 @@ add_library(zant_base STATIC
   src/base/line_reader.cpp
   src/base/locale_text.cpp
   src/base/null_guard.cpp
+  src/base/path.cpp
   src/base/save_file.cpp
   src/base/text.cpp
 )

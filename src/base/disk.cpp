@@ -235,6 +235,8 @@ int RealDiskInterface::mkdir(const std::string& path, mode_t mode) {
   return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
+int RealDiskInterface::rmdir(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+
 int RealDiskInterface::list_directory(const std::string& directory,
                                       std::vector<DiskDirEntry>* entries) {
   entries->clear();
@@ -361,6 +363,17 @@ bool same_name_any_case(const std::string& a, const std::string& b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
   return true;
+}
+
+int write_all(DiskInterface& disk, int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t written = 0;
+    if (const int rc = disk.write(fd, bytes.data() + done, bytes.size() - done, &written); rc != 0) return rc;
+    if (written == 0) return ENOSPC;  // no room left on the disk
+    done += written;
+  }
+  return 0;
 }
 
 std::string name_in_any_case(const std::string& directory, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zant {
@@ -90,6 +91,8 @@ class DiskInterface {
   // A rename that never replaces: EEXIST when to exists (as the DOS rename refused).
   [[nodiscard]] virtual int rename_noreplace(const std::string& from, const std::string& to) = 0;
   [[nodiscard]] virtual int mkdir(const std::string& path, mode_t mode) = 0;
+  // Removes an empty directory (ENOTEMPTY when something is in it).
+  [[nodiscard]] virtual int rmdir(const std::string& path) = 0;
   // Every name in directory ("" is the current one), in no particular order.
   [[nodiscard]] virtual int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) = 0;
   // The names alone, as cheaply as the system gives them: is_directory and is_regular are
@@ -138,6 +141,7 @@ class RealDiskInterface : public DiskInterface {
   int rename(const std::string& from, const std::string& to) override;
   int rename_noreplace(const std::string& from, const std::string& to) override;
   int mkdir(const std::string& path, mode_t mode) override;
+  int rmdir(const std::string& path) override;
   int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) override;
   int list_names(const std::string& directory, std::vector<DiskDirEntry>* entries) override;
   int link(const std::string& from, const std::string& to) override;
@@ -146,6 +150,10 @@ class RealDiskInterface : public DiskInterface {
   int sync_directory(const std::string& directory) override;
   mode_t new_file_mode() override;
 };
+
+// Writes all of bytes to fd, however many writes it takes. A write that takes nothing
+// means the disk has no room: ENOSPC. 0, or the errno value of the first failure.
+int write_all(DiskInterface& disk, int fd, std::string_view bytes);
 
 // The name of a file in directory ("" for the current one) whose name equals name in
 // another letter case (files copied from DOS: BINKLEY.CFG, zant.hlp); directories do not

@@ -121,4 +121,23 @@ std::string text_to_locale(std::string_view text, TextEncoding encoding) {
   return converted ? *converted : std::string(text);
 }
 
+std::string locale_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t cp = 0;
+    std::size_t length = 1;
+    if (charset().utf8) {
+      length = utf8_decode(bytes, i, &cp);
+      if (length == 0) length = 1, cp = 0xFFFD;
+    } else {
+      cp = locale_byte_to_unicode(static_cast<unsigned char>(bytes[i]));
+      if (cp == 0 && bytes[i] != '\0') cp = 0xFFFD;
+    }
+    append_utf8(out, cp);
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace zant

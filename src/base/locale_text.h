@@ -35,4 +35,8 @@ std::string locale_to_cells(std::string_view bytes, bool* exact = nullptr);
 // and for what the script commands print. Used as it stands when it cannot be converted.
 std::string text_to_locale(std::string_view text, TextEncoding encoding);
 
+// Bytes in the locale's set as UTF-8 (for JSON, which is UTF-8 whatever the locale): a
+// byte that is no character becomes U+FFFD.
+std::string locale_to_utf8(std::string_view bytes);
+
 }  // namespace zant

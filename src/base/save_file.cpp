@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "base/exit.h"
+#include "base/path.h"
 
 namespace zant {
 namespace {
@@ -16,18 +17,6 @@ constexpr std::size_t MAX_TEMP_BASE = 200;
 constexpr mode_t PRIVATE_MODE = 0600;
 constexpr mode_t GROUP_BITS = 070;
 constexpr mode_t GROUP_AND_OTHER_BITS = 077;
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Follows symbolic links to the file that is really written, so a link stays a link.
 // A name that does not exist yet is its own target.
@@ -49,18 +38,6 @@ int final_target(DiskInterface& disk, const std::string& name, std::string* targ
       path = directory_of(path) + "/" + link;
   }
   return ELOOP;
-}
-
-int write_all(DiskInterface& disk, int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t written = 0;
-    if (const int rc = disk.write(fd, bytes.data() + done, bytes.size() - done, &written); rc != 0)
-      return rc;
-    if (written == 0) return ENOSPC;  // no room left on the disk
-    done += written;
-  }
-  return 0;
 }
 
 // The whole file from its start, whatever the file position.
@@ -208,7 +185,7 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
   int fd = -1;
   // The temporary name is the file's own with a dot before and a random part after; a
   // very long name is cut so that the temporary one still fits the directory.
-  const std::string prefix = "." + base_of(target).substr(0, MAX_TEMP_BASE) + ".";
+  const std::string prefix = "." + file_part(target).substr(0, MAX_TEMP_BASE) + ".";
   // A fatal end while the temporary files exist, a signal included, must not leave them
   // behind; no signal may end the program between the file's making and its registration.
   // (A full table only means they might stay; the save goes on.)

@@ -7,11 +7,14 @@
 #include <ctime>
 
 #include "base/cp437.h"
+#include "base/locale_text.h"
 #include "base/disk.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/actions.h"
+#include "outbound/zones.h"
 
 namespace zant {
 
@@ -120,13 +123,17 @@ std::string done_text(const ScriptCommand& command, const std::string& address, 
                       const ActionResult& result) {
   std::string text = std::string(command_word(command.kind)) + " " + address + " " + FLAVOUR_SHOWN[flavour & 3] + ": ";
   // A retry (after the node was busy, say) finds its file listed: done, nothing added.
-  if (!result.queued_in.empty()) return text + result.line + " is already listed in " + result.queued_in + ", nothing added";
+  // Files of another zone or of a point are named with their folder.
+  const std::string& folder = result.folder;
+  if (!result.queued_in.empty()) {
+    return text + result.line + " is already listed in " + folder + result.queued_in + ", nothing added";
+  }
   if (command.kind == ScriptCommandKind::Poll) {
-    return text + result.flow_file + (result.flow_created ? " created" : " already exists");
+    return text + folder + result.flow_file + (result.flow_created ? " created" : " already exists");
   }
   const std::string& target = result.request_file.empty() ? result.flow_file : result.request_file;
-  text += result.line + " added to " + target;
-  if (!result.request_file.empty() && result.flow_created) text += ", " + result.flow_file + " created";
+  text += result.line + " added to " + folder + target;
+  if (!result.request_file.empty() && result.flow_created) text += ", " + folder + result.flow_file + " created";
   return text;
 }
 
@@ -226,12 +233,12 @@ ScriptPlan plan_script_commands(const std::vector<ScriptOption>& options, const 
   return plan;
 }
 
-std::string json_string(const std::string& cp437) {
+std::string json_string(const std::string& text) {
   std::string out = "\"";
-  for (const char c : cp437) {
+  for (const char c : locale_to_utf8(text)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      out += cp437_glyph_utf8(byte);
+      out += c;
     } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
@@ -259,7 +266,7 @@ std::string iso_local_time(std::int64_t seconds) {
   return std::string(text) + zone;
 }
 
-std::string outbound_text_line(const OutboundEntry& entry) { return cp437_to_utf8(format_outbound_line(entry)); }
+std::string outbound_text_line(const OutboundEntry& entry) { return format_outbound_line(entry); }
 
 std::string json_name_fields(const std::string& name) {
   // The real name when it is UTF-8; otherwise each byte that is not as U+FFFD, and the
@@ -291,14 +298,22 @@ std::string json_name_fields(const std::string& name) {
   return fields;
 }
 
-std::string outbound_json_line(const OutboundEntry& entry) {
-  return "{\"address\":" + json_string(entry.address_text) + ",\"type\":" + json_string(type_text(entry)) +
+std::string json_folder(const std::string& prefix, const OutboundEntry& entry) {
+  std::string folder = entry_directory(prefix, entry);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string outbound_json_line(const OutboundEntry& entry, const std::string& prefix) {
+  return "{\"address\":" + json_string(full_address(entry)) + ",\"folder\":" + json_string(json_folder(prefix, entry)) +
+         ",\"type\":" + json_string(type_text(entry)) +
          ",\"flavour\":" + json_string(flavour_text(entry)) + ",\"size\":" + std::to_string(entry.file_size) +
          ",\"mtime\":" + json_string(iso_local_time(entry.mtime)) + "," + json_name_fields(entry.file_name) + "}";
 }
 
-std::string busy_json_line(const OutboundEntry& lock, const std::string& pid) {
-  return "{\"address\":" + json_string(lock.address_text) + ",\"type\":\"Busy\",\"size\":" +
+std::string busy_json_line(const OutboundEntry& lock, const std::string& pid, const std::string& prefix) {
+  return "{\"address\":" + json_string(full_address(lock)) + ",\"folder\":" + json_string(json_folder(prefix, lock)) +
+         ",\"type\":\"Busy\",\"size\":" +
          std::to_string(lock.file_size) + ",\"mtime\":" + json_string(iso_local_time(lock.mtime)) + "," +
          json_name_fields(lock.file_name) + (pid.empty() ? std::string() : ",\"pid\":" + pid) + "}";
 }
@@ -335,7 +350,7 @@ std::vector<std::string> configuration_faults(const ConfigFile& cfg) {
     if (row == KW_ADDRESS) {
       for (const ListEntry& entry : list) {
         if (!parse_fido_address(entry.text)) {
-          faults.push_back(line_prefix(entry.line) + keyword_name(row) + " " + cp437_to_utf8(entry.text) +
+          faults.push_back(line_prefix(entry.line) + keyword_name(row) + " " + cfg.locale_text(entry) +
                            ": not an address (zone:net/node[.point][@domain])");
         }
       }
@@ -344,14 +359,14 @@ std::vector<std::string> configuration_faults(const ConfigFile& cfg) {
     if (!is_path) continue;
     std::vector<std::pair<std::string, int>> values;
     if (is_list_keyword(row)) {
-      for (const ListEntry& entry : list) values.emplace_back(entry.text, entry.line);
+      for (const ListEntry& entry : list) values.emplace_back(cfg.locale_text(entry), entry.line);
     } else if (e.value) {
-      values.emplace_back(*e.value, value_line(cfg, row));
+      values.emplace_back(cfg.locale_value(row), value_line(cfg, row));
     }
     for (const auto& [value, line] : values) {
       if (value.empty()) continue;
       const std::string fault = path_fault(value, e.type == KT_DIR);
-      if (!fault.empty()) faults.push_back(line_prefix(line) + keyword_name(row) + " " + cp437_to_utf8(value) + ": " + fault);
+      if (!fault.empty()) faults.push_back(line_prefix(line) + keyword_name(row) + " " + value + ": " + fault);
     }
   }
   return faults;
@@ -396,17 +411,17 @@ std::vector<std::string> configuration_warnings(const ConfigFile& cfg) {
       if (text.find(';', e.length) == std::string_view::npos || value.empty() ||
           (value.back() != ' ' && value.back() != '\t'))
         continue;
-      warnings.push_back("warning: " + line_prefix(line) + keyword_name(row) + " \"" + cp437_to_utf8(value) +
+      warnings.push_back("warning: " + line_prefix(line) + keyword_name(row) + " \"" + text_to_locale(value, cfg.encoding()) +
                          "\": the blanks before the ';' are part of the value");
     }
   }
   return warnings;
 }
 
-int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) {
+int run_script_commands(const ScriptPlan& plan, const ScriptRun& run, std::FILE* out, std::FILE* err) {
   if (!plan.error.empty()) {
     complain(err, plan.error);
-    std::fprintf(err, "%s\n", USAGE_TEXT);
+    std::fprintf(err, "%s\n", run.usage_text);
     return EXIT_USAGE;
   }
   bool checking = false;
@@ -418,7 +433,7 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
 
   // The configuration as start-up reads it. Its notices (a file that cannot be read, the
   // list limits) are what --check reports; for the other commands they are warnings.
-  config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
+  const std::string config_file_name = resolve_config_file_name(run.config_file_name, run.config_file_is_default);
   ConfigFile cfg;
   const bool read = cfg.read_config(program_disk(), config_file_name);
   // A copy: the queue is emptied right after.
@@ -430,7 +445,6 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
 
   const OutboundSettings settings = outbound_settings(cfg);
   const std::string& prefix = settings.prefix;
-  const OwnAddress& own = settings.own;
   if (outbound && prefix.empty()) {
     complain(err, MSG_NO_HOLD);
     return EXIT_SCRIPT_FAILED;
@@ -444,9 +458,15 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     const std::string& text = c.kind == ScriptCommandKind::Poll ? c.value
                               : c.kind == ScriptCommandKind::Send ? plan.to
                                                                   : plan.from;
-    const DestinationCheck check = check_destination(text, own);
-    // A script cannot be asked whether it means the own node: it is refused.
-    const std::string fault = check.own ? std::string("this node's own address") : check.fault;
+    const DestinationCheck check = check_destination(text, settings);
+    // A script cannot be asked whether it means the own node, or a zone no Address line
+    // lists: both are refused.
+    std::string fault = check.fault;
+    if (fault.empty() && check.unlisted_zone) {
+      fault = "zone " + std::to_string(check.address->zone) + " is in no Address line of the configuration";
+    } else if (fault.empty() && check.own) {
+      fault = "this node's own address";
+    }
     if (!fault.empty()) {
       complain(err, text + ": " + fault);
       bad_address = true;
@@ -462,7 +482,7 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     const ScriptCommand& c = plan.commands[i];
     if (c.kind == ScriptCommandKind::Check) {
       bool found = false;
-      for (const std::string& notice : notices) put_line(out, cp437_to_utf8(notice)), found = true;
+      for (const std::string& notice : notices) put_line(out, cells_to_locale(notice)), found = true;
       // A file that could not be read has nothing more to say than that.
       if (read) {
         for (const std::string& fault : configuration_faults(cfg)) put_line(out, fault), found = true;
@@ -475,15 +495,17 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
       std::vector<OutboundEntry> table;
       std::vector<OutboundEntry> locks;
       int error = 0;
-      read_outbound(prefix, own, &table, &error, plan.json ? &locks : nullptr);
+      read_whole_outbound(settings, &table, &error, plan.json ? &locks : nullptr);
       if (error != 0) {
         complain(err, prefix + ": " + outbound_list_fault(prefix, error));
         failed = true;
         continue;
       }
-      for (const OutboundEntry& entry : table) put_line(out, plan.json ? outbound_json_line(entry) : outbound_text_line(entry));
+      for (const OutboundEntry& entry : table) put_line(out, plan.json ? outbound_json_line(entry, prefix) : outbound_text_line(entry));
       // A node the mailer (or another zant) is working on: its lock, and whose it is.
-      for (const OutboundEntry& lock : locks) put_line(out, busy_json_line(lock, lock_pid(prefix + lock.file_name)));
+      for (const OutboundEntry& lock : locks) {
+        put_line(out, busy_json_line(lock, lock_pid(entry_directory(prefix, lock) + lock.file_name), prefix));
+      }
       continue;
     }
     const FidoAddress& to = destinations[i];
@@ -492,18 +514,18 @@ int run_script_commands(const ScriptPlan& plan, std::FILE* out, std::FILE* err) 
     switch (c.kind) {
       case ScriptCommandKind::Poll:
         address = c.value;
-        result = outbound_poll(prefix, to, plan.flavour);
+        result = outbound_poll(prefix, to, plan.flavour, settings.zone);
         break;
       case ScriptCommandKind::Send:
         // The mailer runs elsewhere: it needs the whole path.
         address = plan.to;
-        result = outbound_send(prefix, to, plan.flavour, absolute_path(c.value), plan.delete_after);
+        result = outbound_send(prefix, to, plan.flavour, absolute_path(c.value), plan.delete_after, settings.zone);
         break;
       case ScriptCommandKind::Request:
-        result = outbound_request(prefix, to, plan.flavour, c.value);
+        result = outbound_request(prefix, to, plan.flavour, c.value, settings.zone);
         break;
       default:
-        result = outbound_update(prefix, to, plan.flavour, c.value);
+        result = outbound_update(prefix, to, plan.flavour, c.value, settings.zone);
         break;
     }
     if (result.done()) {

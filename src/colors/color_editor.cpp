@@ -3,13 +3,14 @@
 #include <cstring>
 #include <limits>
 
-#include "app/main_menu.h"
-#include "app/startup.h"
 #include "base/key_codes.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
-#include "screen/help_viewer.h"
-#include "screen/screen.h"
+#include "dialog/colors.h"
+#include "dialog/desktop.h"
+#include "dialog/help.h"
+#include "help/help_viewer.h"
+#include "kit/screen.h"
 
 namespace zant {
 
@@ -99,7 +100,7 @@ class ColorEditor {
       } else if (key == keys::ESC) {
         break;
       } else if (key == keys::F1) {
-        help_show(help_file_path.c_str(), "color help", 0, 0, HELP_REMOVE_DESTROY);
+        show_help("color help");
       } else if ((key.ch == 'M' || key.ch == 'm') && key.scan == 50) {
         load_alternative();
       }

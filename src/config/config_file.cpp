@@ -2,7 +2,10 @@
 #include "config/config_file.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "base/locale_text.h"
 
 namespace zant {
 namespace {
@@ -72,11 +75,52 @@ const std::string* ConfigFile::value(int row) const {
 void ConfigFile::set_keyword_value(int row, std::string_view text) {
   if (!valid_row(row) || list_row(row)) return;
   table_[static_cast<std::size_t>(row)].value = one_line(text);
+  if (row < KEYWORD_COUNT) file_values_[static_cast<std::size_t>(row)].clear();
 }
 
 void ConfigFile::clear_keyword_value(int row) {
   if (!valid_row(row) || list_row(row)) return;
   table_[static_cast<std::size_t>(row)].value.reset();
+  if (row < KEYWORD_COUNT) file_values_[static_cast<std::size_t>(row)].clear();
+}
+
+std::string ConfigFile::cells_of(std::string_view text, std::string* file_text) const {
+  bool exact = true;
+  std::string cells = text_to_cells(text, encoding_, &exact);
+  if (!exact) *file_text = std::string(text);
+  return cells;
+}
+
+bool ConfigFile::shown_exactly(int row) const {
+  return !is_file_keyword(row) || file_values_[static_cast<std::size_t>(row)].empty();
+}
+
+std::string ConfigFile::unshowable_notice(int row) const {
+  std::string notice = std::string(keyword_text(row)) + " holds characters this screen cannot show; ";
+  // The code page that would show the value, or the entries, whole.
+  std::string text;
+  if (is_file_keyword(row)) {
+    text = file_values_[static_cast<std::size_t>(row)];
+    for (const ListEntry& e : list(row)) text += e.file_text;
+  }
+  const std::optional<CodePage> page = encoding_ == TextEncoding::Utf8 ? codepage_for_utf8(text) : std::nullopt;
+  if (page && *page != node_codepage())
+    notice += std::string("start zant with --codepage ") + codepage_number(*page) + " or edit the line by hand";
+  else
+    notice += "edit the line by hand";
+  return notice;
+}
+
+std::string ConfigFile::locale_value(int row) const {
+  const std::string* cells = value(row);
+  if (cells == nullptr) return {};
+  if (!shown_exactly(row)) return text_to_locale(file_values_[static_cast<std::size_t>(row)], encoding_);
+  return cells_to_locale(*cells);
+}
+
+std::string ConfigFile::locale_text(const ListEntry& entry) const {
+  if (!entry.shown_exactly()) return text_to_locale(entry.file_text, encoding_);
+  return cells_to_locale(entry.text);
 }
 
 const std::vector<ListEntry>& ConfigFile::list(int row) const {
@@ -102,7 +146,7 @@ bool ConfigFile::add_list_entry(int row, std::string_view text) {
   if (!list_row(row)) return false;
   auto& entries = lists_[static_cast<std::size_t>(row)];
   if (entries.size() >= static_cast<std::size_t>(LIST_MAX)) return false;
-  entries.push_back(ListEntry{one_line(text), NO_LINE});
+  entries.push_back(ListEntry{one_line(text), NO_LINE, {}});
   sync_list_row(row);
   return true;
 }
@@ -113,6 +157,7 @@ void ConfigFile::set_list_entry(int row, int index, std::string_view text) {
   const auto at = static_cast<std::size_t>(index);
   if (at < entries.size()) {
     entries[at].text = one_line(text);
+    entries[at].file_text.clear();
   } else if (at == entries.size()) {
     add_list_entry(row, text);
   }

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/codepage.h"
 #include "base/disk.h"
 #include "base/save_file.h"
 #include "config/keywords.h"
@@ -67,10 +68,15 @@ std::string config_value(std::string_view line, std::size_t length);
 // A line that came from no line of the file (added by an editor) has this line number.
 inline constexpr int NO_LINE = -1;
 
-// One entry of a list keyword: its text and the line of the file it stands on.
+// One entry of a list keyword: its text (in the screen's cells) and the line of the file
+// it stands on. file_text holds the entry as the file has it when the cells cannot show
+// it exactly (a '?' stands in text for each character the node's code page lacks), and
+// is empty otherwise.
 struct ListEntry {
   std::string text;
   int line = NO_LINE;
+  std::string file_text;
+  bool shown_exactly() const { return file_text.empty(); }
   bool operator==(const ListEntry&) const = default;
 };
 
@@ -82,6 +88,12 @@ struct ConfigLine {
 };
 
 
+// Values and list entries are held as the screen shows them, in the node's code page
+// (base/codepage.h). The file's own encoding is decided when it is read: UTF-8 when its
+// bytes are well-formed UTF-8 holding a byte above 0x7F, else the node's code page (and
+// so is a new file). A line written anew is written in that encoding; every other line
+// keeps its bytes. A value holding characters the code page lacks is shown with '?' in
+// their place and kept as the file has it (see shown_exactly).
 class ConfigFile {
  public:
   ConfigFile();
@@ -103,6 +115,21 @@ class ConfigFile {
   void set_keyword_value(int row, std::string_view text);
   // The row then has no value; the mark is not touched.
   void clear_keyword_value(int row);
+
+  // False when the row's value holds characters the node's code page lacks: its cells
+  // show '?' for them, so an editor must not change it (unshowable_notice says why).
+  bool shown_exactly(int row) const;
+  // What an editor shows instead of a value it must not change: the keyword, and the
+  // --codepage that would show it.
+  std::string unshowable_notice(int row) const;
+  // The row's value (or a list entry) in the locale's character set: a path to look up
+  // on the disk, a value the script commands print. A value the cells cannot show is
+  // taken from the file as it stands.
+  std::string locale_value(int row) const;
+  std::string locale_text(const ListEntry& entry) const;
+  // The file's encoding, and its name for the operator ("UTF-8", "CP437", ...).
+  TextEncoding encoding() const { return encoding_; }
+  std::string encoding_name() const { return zant::encoding_name(encoding_); }
 
   // The entries of a list keyword, in order (empty for every other row). At most LIST_MAX.
   const std::vector<ListEntry>& list(int row) const;
@@ -164,8 +191,14 @@ class ConfigFile {
   void adopt(Layout layout);
   void sync_list_row(int row);
 
+  // Cells from the file's text; file_text gets the text itself when they are not exact.
+  std::string cells_of(std::string_view text, std::string* file_text) const;
+
   KeywordTable table_;
   std::array<std::vector<ListEntry>, KEYWORD_COUNT> lists_;
+  // Per row: the value as the file has it when the cells cannot show it (else empty).
+  std::array<std::string, KEYWORD_COUNT> file_values_;
+  TextEncoding encoding_ = TextEncoding::CodePage;
 
   // The file as read (or last saved) and what each line held then.
   std::string path_;

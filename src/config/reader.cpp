@@ -6,6 +6,7 @@
 
 #include "base/disk.h"
 #include "base/line_reader.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
@@ -22,8 +23,6 @@ std::vector<std::string>& pending() {
   static std::vector<std::string> notices;
   return notices;
 }
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Only the letters A-Z and a-z are taken as equal in either case; the locale plays no part.
 bool keyword_matches(std::string_view line, const keyword_entry& row) {
@@ -94,15 +93,10 @@ std::string resolve_config_file_name(const std::string& name, bool is_default) {
   if (!is_default || name.empty()) return name;
   DiskFileStatus status;
   if (program_disk().lstat(name, &status) != 0 || status.exists) return name;
-  // Split by hand: std::filesystem would bring the iostreams and locale machinery into
-  // the program, which costs every start time and memory.
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) {
-    const std::string found = name_in_any_case("", name);
-    return found.empty() ? name : found;
-  }
-  const std::string found = name_in_any_case(name.substr(0, slash == 0 ? 1 : slash), name.substr(slash + 1));
-  return found.empty() ? name : name.substr(0, slash + 1) + found;
+  const std::string folder = directory_part(name);
+  const std::string found = name_in_any_case(folder, file_part(name));
+  if (found.empty()) return name;
+  return folder.empty() ? found : name.substr(0, name.size() - file_part(name).size()) + found;
 }
 
 std::string config_value(std::string_view line, std::size_t length) {
@@ -134,7 +128,7 @@ void ConfigFile::parse_line(int index) {
   const std::string_view cut = full.substr(0, TEXT_LINE_MAX);
   const std::string_view line = cut.substr(0, std::min(cut.find('\0'), cut.size()));
   // Comments, blank lines and anything else that does not begin with a letter.
-  if (line.empty() || !is_letter(line[0])) return;
+  if (line.empty() || !is_ascii_letter(line[0])) return;
   // Counted with its line end, as the line buffer held it: "Ab" and a newline is still a line.
   const bool had_ending = lines_[static_cast<std::size_t>(index)].ending != 0 || cut.size() < full.size();
   if (line.size() + (had_ending && line.size() == cut.size() ? 1 : 0) < 3) return;
@@ -156,11 +150,15 @@ void ConfigFile::parse_line(int index) {
         if (const char* message = list_limit_message(row)) queue_config_notice(message);
         return;
       }
-      entries.push_back(ListEntry{config_value(line, entry.length), index});
+      ListEntry taken{{}, index, {}};
+      taken.text = cells_of(config_value(line, entry.length), &taken.file_text);
+      entries.push_back(std::move(taken));
       sync_list_row(row);
     } else {
       // A later line of the keyword takes the value; every line it took is remembered.
-      set_keyword_value(row, config_value(line, entry.length));
+      std::string file_text;
+      set_keyword_value(row, cells_of(config_value(line, entry.length), &file_text));
+      file_values_[static_cast<std::size_t>(row)] = std::move(file_text);
       set_mark(row);
       row_lines_[static_cast<std::size_t>(row)].push_back(index);
     }
@@ -187,6 +185,7 @@ void ConfigFile::read_bytes(std::string bytes) {
   if (bytes_.rfind(UTF8_BOM, 0) == 0) body_begin_ = std::strlen(UTF8_BOM);
   body_end_ = bytes_.size();
   if (body_end_ > body_begin_ && bytes_[body_end_ - 1] == '\x1A') --body_end_;
+  encoding_ = detect_text_encoding(bytes_);
   // A line ends at CR LF, LF or a lone CR; the last one may have no end at all.
   std::size_t pos = body_begin_;
   while (pos < body_end_) {

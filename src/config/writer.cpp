@@ -29,11 +29,11 @@ enum class LineAction { Keep, Replace, Remove };
 // A line the save writes anew: the keyword as the table spells it, one blank and the
 // value exactly as stored (a switch alone), then a comment kept from the line it
 // replaces.
-std::string keyword_line(int row, const std::string* value, std::string_view comment = {}) {
+std::string keyword_line(int row, const std::string* value, TextEncoding encoding, std::string_view comment = {}) {
   std::string text = keyword_text(row);
   if (value != nullptr) {
     text += ' ';
-    text += *value;
+    text += cells_to_text(*value, encoding);  // in the file's own encoding
   }
   text += comment;
   return text;
@@ -96,7 +96,7 @@ ConfigFile::Layout ConfigFile::merge() const {
         if (was != read_entries.end() && was->text == e.text) continue;
         const auto line = static_cast<std::size_t>(e.line);
         action[line] = LineAction::Replace;
-        replacement[line] = keyword_line(row, &e.text, comment_of(line_text(line), now.length));
+        replacement[line] = keyword_line(row, &e.text, encoding_, comment_of(line_text(line), now.length));
       }
       continue;
     }
@@ -116,7 +116,7 @@ ConfigFile::Layout ConfigFile::merge() const {
       const auto line = static_cast<std::size_t>(taken.back());
       const std::string value = value_text(now);
       action[line] = LineAction::Replace;
-      replacement[line] = keyword_line(row, &value, comment_of(line_text(line), now.length));
+      replacement[line] = keyword_line(row, &value, encoding_, comment_of(line_text(line), now.length));
     } else if (!taken.empty()) {
       // Removed: its line goes, and for a keyword of one value every earlier line too, so
       // that no earlier value comes back.
@@ -166,10 +166,10 @@ ConfigFile::Layout ConfigFile::merge() const {
     if (added.entry == NO_LINE) {
       const keyword_entry& entry = table_[r];
       const std::string value = value_text(entry);
-      const int line = add_line(keyword_line(added.row, entry.type == KT_FLAG ? nullptr : &value), eol);
+      const int line = add_line(keyword_line(added.row, entry.type == KT_FLAG ? nullptr : &value, encoding_), eol);
       out.row_lines[r].push_back(line);
     } else {
-      const int line = add_line(keyword_line(added.row, &lists_[r][static_cast<std::size_t>(added.entry)].text), eol);
+      const int line = add_line(keyword_line(added.row, &lists_[r][static_cast<std::size_t>(added.entry)].text, encoding_), eol);
       out.entry_lines[r][static_cast<std::size_t>(added.entry)] = line;
     }
   };

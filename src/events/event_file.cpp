@@ -20,8 +20,6 @@ constexpr std::size_t EVENT_MIN_LENGTH = 3;
 // A UTF-8 byte order mark, which some editors put at the start of a file.
 constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // A line becomes a slot when it begins with a letter and is long enough. A line longer
 // than the editor's field could hold is never given a slot, so it can never be cut: it
 // stays in the file as it is, like a comment.
@@ -39,6 +37,8 @@ std::string event_file_name(DiskInterface& disk) {
 
 }  // namespace
 
+bool EventFile::slot_shown_exactly(std::size_t slot) const { return slot >= inexact_.size() || !inexact_[slot]; }
+
 int EventFile::line_of(std::size_t slot) const { return slot < slot_line_.size() ? slot_line_[slot] : NO_LINE; }
 
 // New and changed lines end as the file's first line does: LF alone, or CR LF.
@@ -47,7 +47,7 @@ const char* EventFile::line_end() const { return !lines_.empty() && lines_[0].en
 void EventFile::append_slot_text(std::string* out, const std::string& text) const {
   std::string cleaned = text;
   clean_text(cleaned, CT_REMOVE_CONTROL | CT_REMOVE_TRAILING_WS);
-  *out += cleaned;
+  *out += cells_to_text(cleaned, encoding_);  // in the file's own encoding
   *out += line_end();
 }
 
@@ -94,6 +94,7 @@ int EventFile::load(DiskInterface& disk) {
     lines_[0].text.erase(0, sizeof UTF8_BOM - 1);
     bom_ = true;
   }
+  encoding_ = detect_text_encoding(file_as_read());
   slots.clear();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (!is_event_line(lines_[i].text, lines_[i].ending)) continue;
@@ -102,6 +103,9 @@ int EventFile::load(DiskInterface& disk) {
     // blank: the words never run together.
     std::replace(text.begin(), text.end(), '\t', ' ');
     clean_text(text, CT_REMOVE_CONTROL | CT_REMOVE_TRAILING_WS);
+    bool exact = true;
+    text = text_to_cells(text, encoding_, &exact);
+    inexact_.push_back(!exact);
     slot_line_.push_back(static_cast<int>(i));
     loaded_.push_back(text);
     slots.push_back(std::move(text));

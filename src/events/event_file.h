@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "base/disk.h"
 #include "base/save_file.h"
 
@@ -65,6 +66,13 @@ class EventFile {
   // The name load read (or will create); empty before a load.
   const std::string& path() const { return path_; }
 
+  // The slots hold the screen's cells, in the node's code page. A file that is valid
+  // UTF-8 holding a byte above 0x7F is read and written as UTF-8, any other in the code
+  // page. False for a slot whose line holds characters the code page lacks (shown as
+  // '?'): the screen must not let a key change it.
+  bool slot_shown_exactly(std::size_t slot) const;
+  TextEncoding encoding() const { return encoding_; }
+
  private:
   struct FileLine {
     std::string text;
@@ -81,6 +89,8 @@ class EventFile {
   std::vector<FileLine> lines_;
   std::vector<int> slot_line_;       // the line each slot came from; slots after its end came from none
   std::vector<std::string> loaded_;  // each of those slots' text as loaded
+  std::vector<bool> inexact_;        // each of those slots: the cells are not the line's text
+  TextEncoding encoding_ = TextEncoding::CodePage;
   int read_error_ = 0;
   FileStamp stamp_;  // the file's size and time when it was read (or saved)
 };

@@ -3,18 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/disk.h"
 #include "base/heap.h"
 #include "base/key_codes.h"
 #include "base/line_reader.h"
+#include "dialog/colors.h"
+#include "dialog/desktop.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
 #include "events/event_file.h"
-#include "screen/field_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "help/help_viewer.h"
+#include "kit/field_editor.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace zant {
 
@@ -31,7 +32,6 @@ constexpr int FIELD_COLS = 69;
 // Every line the file can give a slot fits the field whole; a longer one scrolls
 // sideways inside its 69 columns.
 constexpr int FIELD_CAPACITY = static_cast<int>(TEXT_LINE_MAX);
-constexpr int EVENT_COLOR = 3;  // color_table entry of the window, its frame and title
 
 // A row shows the first characters its field shows; the rest of the row is blank, and a
 // longer text ends in the field's mark of more text. The text is written as it is, so a
@@ -47,8 +47,7 @@ void show_row(const std::string& text, int row) {
 // screen cannot save, so its failure ends the screen.
 bool bind_event_keys() {
   if (edit_key_define(keys::F10, {EC_ACCEPT}) != 0) return false;
-  for (const KeyEvent key : {keys::DOWN, keys::UP, keys::F1, keys::F2, keys::PGDN, keys::PGUP, keys::grey(keys::PGDN),
-                             keys::grey(keys::PGUP)}) {
+  for (const KeyEvent key : {keys::DOWN, keys::UP, keys::F1, keys::F2}) {
     static_cast<void>(edit_key_define(key, {EC_ACCEPT}));
   }
   const KeyEvent grey_ctrl_right{224, keys::CTRL_RIGHT.scan};
@@ -61,6 +60,17 @@ bool bind_event_keys() {
   }
   static_cast<void>(edit_key_define(keys::CTRL_L, {EC_BLANK_ROW}));
   return true;
+}
+
+// A page key ends the edit (to be acted on) or does nothing, its grey twin alike.
+void bind_page_key(KeyEvent key, bool ends_edit) {
+  for (const KeyEvent k : {key, keys::grey(key)}) {
+    if (ends_edit) {
+      static_cast<void>(edit_key_define(k, {EC_ACCEPT}));
+    } else {
+      static_cast<void>(edit_key_define(k, 0, nullptr));
+    }
+  }
 }
 
 FieldSpec event_field(int row) {
@@ -100,7 +110,7 @@ class EventWindow {
     if (title != shown_title_ || !win_shown(win_)) {
       if (win_shown(win_)) win_remove(win_);
       BorderRecord border;
-      border.type = 80;
+      border.type = BT_DOUBLE | BT_TOP_CENTER;
       border.attr = static_cast<std::uint16_t>(color_);
       border.top_title = EVENT_TITLE;
       border.top_title_attr = static_cast<std::uint16_t>(color_);
@@ -170,9 +180,11 @@ bool save_events(EventFile& events, DiskInterface& disk) {
 
 void event_screen() {
   screen_write(24, 0, 24, 78, EVENT_HINT, 0, 0, 3, 0);
+  // The module name and line the null-pointer diagnostic prints are fixed: the program's
+  // own (evt_cfg, 71), whatever line this call moves to.
   null_pointer_check("evt_cfg", 71);
 
-  const auto color = static_cast<int>(color_table[EVENT_COLOR]);
+  const auto color = window_color(ColorRole::EditWindow);
   DiskInterface& disk = program_disk();
   EventFile events;
   EventWindow window(events, color);
@@ -203,6 +215,13 @@ void event_screen() {
       win_activate(win);
       win_cursor_move(current_row, 0);
       std::string& slot = events.slots[static_cast<std::size_t>(first + current_row)];
+      // PgDn and PgUp end the row's edit only where they lead somewhere (a schedule of one
+      // page keeps them as the keys that do nothing): PgDn while a later page exists or
+      // the last page may fill up, PgUp after the first page.
+      const bool later_page = static_cast<std::size_t>(first + EVENT_SLOTS) < events.slots.size() ||
+                              current_row == EVENT_SLOTS - 1 || !events.slots.back().empty();
+      bind_page_key(keys::PGDN, later_page);
+      bind_page_key(keys::PGUP, first > 0);
       KeyEvent key;
       {
         // In the field Ctrl-L blanks the rest of the row instead of redrawing the terminal.
@@ -210,8 +229,14 @@ void event_screen() {
         result = field_edit(win, slot.c_str(), edited.data(), static_cast<int>(edited.size()),
                             event_field(current_row), &key);
       }
-      // An edit that failed returns nothing; the slot keeps its text.
-      if (result == 0 || result == FE_ABORTED) slot.assign(edited.data());
+      // An edit that failed returns nothing; the slot keeps its text. A line with
+      // characters the screen cannot show keeps them: typing in it is refused.
+      const bool unshowable = !events.slot_shown_exactly(static_cast<std::size_t>(first + current_row));
+      if ((result == 0 || result == FE_ABORTED) && unshowable && slot != edited.data()) {
+        ask(UNSHOWABLE_EVENT_NOTICE);
+      } else if (result == 0 || result == FE_ABORTED) {
+        slot.assign(edited.data());
+      }
       window.row_edited(current_row);
       if (result != 0 && result != FE_ABORTED) break;  // it would fail again on every row
       if (key.scan == keys::ESC.scan || key.ch == keys::ESC.ch) break;
@@ -238,9 +263,9 @@ void event_screen() {
       } else if (key.scan == keys::UP.scan) {
         current_row = current_row == 0 ? EVENT_SLOTS - 1 : current_row - 1;
       } else if (key.scan == keys::F1.scan) {
-        help_show(help_file_path.c_str(), "event", 0, 0, HELP_REMOVE_DESTROY);
+        show_help("event");
       } else if (key.scan == keys::F2.scan) {
-        help_show(help_file_path.c_str(), "event edit", 0, 0, HELP_REMOVE_DESTROY);
+        show_help("event edit");
       } else {
         current_row = current_row == EVENT_SLOTS - 1 ? 0 : current_row + 1;
       }

@@ -12,6 +12,11 @@ inline constexpr char EVENT_CHANGED_ON_DISK_PROMPT[] =
 inline constexpr char EVENT_NO_BACKUP_NOTICE[] =
     "The Event file was saved, but no backup of the old version could be kept.. ";
 
+// Shown instead of changing a line with characters the node's code page lacks.
+inline constexpr char UNSHOWABLE_EVENT_NOTICE[] =
+    "This event holds characters this screen cannot show; start zant with the --codepage that has them "
+    "or edit the line by hand";
+
 // Runs the screen until F10 or Esc; the main menu redraws what it needs afterwards.
 void event_screen();
 

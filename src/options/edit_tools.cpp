@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/line_reader.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
-#include "screen/field_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/screen.h"
+#include "dialog/colors.h"
+#include "dialog/desktop.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/field_editor.h"
+#include "kit/screen.h"
 
 namespace zant {
 
@@ -51,7 +52,7 @@ std::string trimmed(std::string text) {
 
 BorderRecord options_border(int attr, const char* title) {
   BorderRecord border;
-  border.type = 0x10 | BT_TOP_CENTER | BT_SHADOW;  // double lines (style 15)
+  border.type = BT_DOUBLE | BT_TOP_CENTER | BT_SHADOW;
   border.attr = static_cast<std::uint16_t>(attr);
   border.top_title = title;
   border.top_title_attr = static_cast<std::uint16_t>(attr);
@@ -103,16 +104,16 @@ bool edit_line_keys(Window* win, KeyEvent key) {
   Window* current = current_window();
   bool shown = false;
   if (key == keys::F2) {
-    help_show(help_file_path.c_str(), "edit line", 0, 0, HELP_REMOVE_DESTROY);
+    show_help("edit line");
     shown = true;
   } else if (key == keys::F1) {
     const char* title = win_top_title(win);
     if (title != nullptr && *title != '\0') {
-      help_show(help_file_path.c_str(), title_topic(title).c_str(), 0, 0, HELP_REMOVE_DESTROY);
+      show_help(title_topic(title).c_str());
       shown = true;
     }
   } else if (key == keys::F3) {
-    help_show(help_file_path.c_str(), "modem help", 0, 0, HELP_REMOVE_DESTROY);
+    show_help("modem help");
     shown = true;
   }
   if (shown && current != nullptr) {
@@ -123,10 +124,10 @@ bool edit_line_keys(Window* win, KeyEvent key) {
 }
 
 Window* open_titled_window(int width, int height, const char* title, int screen_row, int screen_column) {
-  Window* win = win_create(height, width, color_table[3]);
+  Window* win = win_create(height, width, window_color(ColorRole::EditWindow));
   if (win == nullptr) return nullptr;
   const WhereRecord where = window_at(screen_row, screen_column);
-  win_display(win, where, height, width, 0, 0, options_border(color_table[3], title));
+  win_display(win, where, height, width, 0, 0, options_border(window_color(ColorRole::EditWindow), title));
   return win;
 }
 
@@ -175,11 +176,11 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
   }
 
   const WhereRecord where = window_at((25 - rows) / 2, (80 - width) / 2);
-  Window* win = win_create(win_rows_n, win_cols_n, color_table[3]);
+  Window* win = win_create(win_rows_n, win_cols_n, window_color(ColorRole::EditWindow));
   if (win == nullptr) return index;
-  if (scroll_mode == SCROLL_SIDEWAYS) win_add_arrows(win, rows, width, color_table[3], 0x8001);
-  if (scroll_mode == SCROLL_UP_DOWN) win_add_arrows(win, rows, width, color_table[3], 0x8002);
-  win_display(win, where, rows, width, 0, 0, options_border(color_table[3], title.c_str()));
+  if (scroll_mode == SCROLL_SIDEWAYS) win_add_arrows(win, rows, width, window_color(ColorRole::EditWindow), 0x8001);
+  if (scroll_mode == SCROLL_UP_DOWN) win_add_arrows(win, rows, width, window_color(ColorRole::EditWindow), 0x8002);
+  win_display(win, where, rows, width, 0, 0, options_border(window_color(ColorRole::EditWindow), title.c_str()));
   win_set_option(win, WO_CURSOR_FOLLOWS, 1);
 
   FieldSpec spec = edit_line_field(field_rows, field_cols, options);
@@ -203,6 +204,11 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
   if (field_rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
   if (entry.value && static_cast<int>(shown.size()) > capacity &&
       accepted == trimmed(shown.substr(0, static_cast<std::size_t>(capacity)))) {
+    cfg.set_mark(index);
+    return index;
+  }
+  // Accepted as it was: the stored text stays, blanks before a comment included.
+  if (entry.value && !accepted.empty() && accepted == trimmed(initial)) {
     cfg.set_mark(index);
     return index;
   }

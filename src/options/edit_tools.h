@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/key_codes.h"
-#include "screen/field_editor.h"
-#include "screen/window.h"
+#include "kit/field_editor.h"
+#include "kit/window.h"
 
 namespace zant {
 

@@ -1,19 +1,20 @@
 #include "options/group_form.h"
 
-#include "app/main_menu.h"
-#include "app/message.h"
 #include "colors/color_editor.h"
-#include "app/startup.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
+#include "dialog/colors.h"
+#include "dialog/desktop.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
 #include "options/edit_tools.h"
 #include "options/list_editor.h"
 #include "options/number_choice.h"
 #include "options/path_picker.h"
 #include "options/pickers.h"
-#include "screen/help_viewer.h"
-#include "screen/menu.h"
-#include "screen/screen.h"
 
 namespace zant {
 
@@ -71,6 +72,11 @@ constexpr form_item KNOWN_FILES_ITEMS[] = {
 
 // Hands a chosen row to the editor of its type; the form is off the screen meanwhile.
 void edit_row(ConfigFile& cfg, int k) {
+  // A value with characters the screen cannot show would lose them to the first key.
+  if (!cfg.shown_exactly(k)) {
+    ask(cfg.unshowable_notice(k).c_str());
+    return;
+  }
   switch (cfg.row(k).type) {
     case KT_DIR:
     case KT_FILE: edit_path_value(cfg, k); break;
@@ -109,7 +115,7 @@ const GroupForm KNOWN_FILES_FORM = {" Known files ", KNOWN_FILES_ITEMS, 10, 32};
 int run_group_form(ConfigFile& cfg, int label_width, const char* title, const form_item* items, int item_count, int screen_row,
                    int screen_column, int first_item) {
   int current = first_item;
-  const int attr = color_table[2];
+  const int attr = window_color(ColorRole::Menu);
   for (;;) {
     const WhereRecord where = window_at(screen_row, screen_column);
     Menu* menu = menu_create(item_count, label_width, attr, 15, attr | 8, attr);
@@ -119,7 +125,7 @@ int run_group_form(ConfigFile& cfg, int label_width, const char* title, const fo
                     MA_END_READ);
     }
     menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
-    menu_display(menu, where, item_count, label_width, 0, 0, options_border(color_table[6], title));
+    menu_display(menu, where, item_count, label_width, 0, 0, options_border(window_color(ColorRole::OptionsFrame), title));
 
     for (;;) {
       menu_highlight(menu, current, 0, 1);
@@ -138,7 +144,7 @@ int run_group_form(ConfigFile& cfg, int label_width, const char* title, const fo
         return FORM_DONE;
       }
       if (ch == 0 && scan == keys::F1.scan) {
-        help_show(help_file_path.c_str(), entry.name, 0, 0, HELP_REMOVE_DESTROY);
+        show_help(entry.name);
         continue;
       }
       if (entry.type == KT_FLAG) {

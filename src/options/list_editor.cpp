@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/exit.h"
 #include "base/null_guard.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/field_editor.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
 #include "options/edit_tools.h"
-#include "screen/field_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/menu.h"
-#include "screen/screen.h"
 
 namespace zant {
 
@@ -110,7 +111,7 @@ void edit_list(ConfigFile& cfg, int index) {
   int last = cfg.list_last_index(index);
   int current = 0;
 
-  const int attr = color_table[2];
+  const int attr = window_color(ColorRole::Menu);
   Menu* menu = menu_create(LIST_MAX, LIST_COLS, attr, 15, attr, attr);
   if (menu == nullptr) return;
   for (int r = 0; r < LIST_MAX; ++r) menu_item_set(menu, r, 1, 0, row_text(list, r));
@@ -127,7 +128,7 @@ void edit_list(ConfigFile& cfg, int index) {
     if (row >= 0 && row < LIST_MAX) current = row;
     key_flush();
     if (ch == 0 && scan == keys::F1.scan) {
-      help_show(help_file_path.c_str(), look->topic, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(look->topic);
       continue;
     }
     if (ch == keys::ESC.ch) {
@@ -136,6 +137,11 @@ void edit_list(ConfigFile& cfg, int index) {
       return;
     }
 
+    if (current <= last && !list[static_cast<std::size_t>(current)].shown_exactly()) {
+      // Its characters the screen cannot show would be lost to the first key.
+      ask(cfg.unshowable_notice(index).c_str());
+      continue;
+    }
     Window* format = open_titled_window(ENTRY_WIDTH, 1, "format", 9, 8);
     if (format != nullptr) win_write_tty(format, look->format, 0, -1, -1, 0);
     std::string scratch;

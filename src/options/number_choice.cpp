@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/menu_loop.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/field_editor.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
 #include "options/edit_tools.h"
-#include "screen/field_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/menu.h"
-#include "screen/screen.h"
 
 namespace zant {
 
@@ -119,7 +121,7 @@ void edit_number_value(ConfigFile& cfg, int index) {
     return;
   }
   BorderRecord frame;
-  frame.type = 1;  // single lines, no title
+  frame.type = BT_SINGLE;  // no title
   frame.attr = NUMBER_FIELD_ATTR;
   win_display(field_win, window_at(11, 37), 1, NUMBER_FIELD_SIZE, 0, 0, frame);
 
@@ -152,7 +154,7 @@ void edit_number_value(ConfigFile& cfg, int index) {
     if (typed != shown) untouched = false;
     n = read_number(text.data());
     if (key.scan == keys::F1.scan && key.ch == 0) {
-      help_show(help_file_path.c_str(), entry.name, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(entry.name);
       continue;
     }
     const int step = key == keys::UP ? 1 : key == keys::DOWN ? -1 : key == keys::RIGHT ? 10 : key == keys::LEFT ? -10 : 0;
@@ -194,37 +196,20 @@ int choice_window(int screen_row, int screen_column, const char* const* items, i
   int width = static_cast<int>(std::strlen(title));
   for (int i = 0; i < count; ++i) width = std::max(width, static_cast<int>(std::strlen(items[i])));
 
-  const int attr = color_table[2];
-  Menu* menu = menu_create(count, width, attr, 15, attr | 8, attr);
-  if (menu == nullptr) return CHOICE_ESC;
-  for (int i = 0; i < count; ++i) menu_add_item(menu, i, 0, 0, items[i], "", 16);
-  menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
-  menu_display(menu, window_at(screen_row, screen_column), count, width, 0, 0,
-               options_border(color_table[6], title));
+  const int attr = window_color(ColorRole::Menu);
+  const MenuOwner menu(menu_create(count, width, attr, 15, attr | 8, attr));
+  if (!menu) return CHOICE_ESC;
+  for (int i = 0; i < count; ++i) menu_add_item(menu.get(), i, 0, 0, items[i], "", MA_END_READ);
+  menu_key(menu.get(), 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
+  menu_display(menu.get(), window_at(screen_row, screen_column), count, width, 0, 0,
+               options_border(window_color(ColorRole::OptionsFrame), title));
 
   current = std::clamp(current, 0, count - 1);
-  int result = CHOICE_ESC;
-  for (;;) {
-    menu_highlight(menu, current, 0, 1);
-    int row = current;
-    int col = 0;
-    int ch = 0;
-    int scan = 0;
-    menu_read(menu, current, 0, &row, &col, &ch, &scan, MR_START_AT | MR_RESUME);
-    if (row >= 0) current = row;
-    key_flush();
-    if (ch == keys::ESC.ch) break;
-    if (ch == 0 && scan == keys::F1.scan) {
-      help_show(help_file_path.c_str(), topics[current], 0, 0,
-                HELP_REMOVE_DESTROY);
-      continue;
-    }
-    result = current;
-    break;
-  }
-  win_remove(menu_window(menu));
-  menu_destroy(menu);
-  return result;
+  const MenuChoice choice = run_menu(
+      menu.get(), current, 0, MR_START_AT | MR_RESUME, [topics](int row) { return topics[row]; }, AfterHelp::Resume,
+      true);
+  if (choice.key.ch == keys::ESC.ch) return CHOICE_ESC;
+  return choice.row >= 0 ? choice.row : current;
 }
 
 void edit_choice_value(ConfigFile& cfg, int index) {

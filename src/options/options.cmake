@@ -1,5 +1,5 @@
 # The options editor: options menu, group forms, value editors, pickers.
-zant_require("the options editor (src/options)" zant_app)
+zant_require("the options editor (src/options)" zant_dialog)
 add_library(zant_options STATIC
   src/options/edit_tools.cpp
   src/options/group_form.cpp
@@ -10,5 +10,5 @@ add_library(zant_options STATIC
   src/options/pickers.cpp
 )
 target_include_directories(zant_options PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_options PUBLIC zant_colors zant_app zant_config zant_menu zant_help zant_screen zant_base)
+target_link_libraries(zant_options PUBLIC zant_colors zant_dialog zant_config zant_kit zant_help zant_base)
 target_link_libraries(zant PRIVATE zant_options)

@@ -1,16 +1,17 @@
 #include "options/options_menu.h"
 
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/disk.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
 #include "options/edit_tools.h"
 #include "options/group_form.h"
 #include "options/list_editor.h"
-#include "screen/help_viewer.h"
-#include "screen/menu.h"
-#include "screen/screen.h"
 
 namespace zant {
 
@@ -71,8 +72,8 @@ bool save_configuration(ConfigFile& cfg) {
 
 void options_menu(ConfigFile& cfg) {
   const WhereRecord where = window_at(8, 30);
-  const BorderRecord border = options_border(color_table[6], "[ Binkley Options ]");
-  const int attr = color_table[2];
+  const BorderRecord border = options_border(window_color(ColorRole::OptionsFrame), "[ Binkley Options ]");
+  const int attr = window_color(ColorRole::Menu);
   int last_row = 0;
   for (;;) {
     Menu* menu = menu_create(OPTIONS_ROWS, OPTIONS_COLS, attr, 15, attr | 8, attr);
@@ -99,7 +100,7 @@ void options_menu(ConfigFile& cfg) {
     last_row = row;
     const OptionsItem& item = OPTIONS_ITEMS[row];
     if (ch == 0 && scan == keys::F1.scan) {
-      help_show(help_file_path.c_str(), item.topic, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(item.topic);
       continue;
     }
     if (item.form != nullptr) {

@@ -10,7 +10,9 @@
 
 #include "base/clock.h"
 #include "base/exit.h"
+#include "base/path.h"
 #include "base/text.h"
+#include "outbound/zones.h"
 
 namespace zant {
 
@@ -18,9 +20,6 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 bool has_control(const std::string& text) {
   for (char c : text) {
     if (is_control(c)) return true;
@@ -49,17 +48,6 @@ std::string find_name(const std::vector<DiskDirEntry>& names, const std::string&
     if (found.empty() || entry.name < found) found = entry.name;
   }
   return found;
-}
-
-int write_all(DiskInterface& disk, int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t written = 0;
-    if (int error = disk.write(fd, bytes.data() + done, bytes.size() - done, &written); error != 0) return error;
-    if (written == 0) return EIO;
-    done += written;
-  }
-  return 0;
 }
 
 // How the file's lines end (*eol: the first LF found decides, CR LF unless it is a lone
@@ -190,12 +178,6 @@ int append_to(DiskInterface& disk, const std::string& path, OpenedFile* file, co
   return 0;
 }
 
-// The last part of a path, the file's own name.
-std::string file_part(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool has_wildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 
 // "5 minutes old": how long ago a lock was made, in the largest unit that fits twice.
@@ -219,7 +201,7 @@ std::string age_text(std::int64_t age) {
 }
 
 // What a lock another program holds says: its age and the process id written in it.
-ActionResult busy_result(const std::string& prefix, int net, int node, const std::string& lock_file) {
+ActionResult busy_result(const std::string& prefix, const std::string& who, const std::string& lock_file) {
   DiskInterface& disk = program_disk();
   DiskFileStatus status;
   std::int64_t age = -1;
@@ -235,25 +217,28 @@ ActionResult busy_result(const std::string& prefix, int net, int node, const std
       }
     }
   }
-  ActionResult busy{busy_message(net, node, lock_file, age, pid)};
+  ActionResult busy{busy_message(who, lock_file, age, pid)};
   busy.busy = true;
   return busy;
 }
 
+// The work of a command on the node whose files are named base in the folder prefix, under
+// the node's lock; who is the node as the busy message names it.
 template <typename Work>
-ActionResult locked(const std::string& prefix, int net, int node, const char* operation, Work work) {
-  // One look at the outbound's names serves the whole command: the lock, the names of the
+ActionResult locked_at(const std::string& prefix, const std::string& base, const std::string& who,
+                       const char* operation, Work work) {
+  // One look at the folder's names serves the whole command: the lock, the names of the
   // node's files in any case.
   std::vector<DiskDirEntry> names;
   if (int error = program_disk().list_names(prefix, &names); error != 0) return {failure(operation, error)};
-  const std::string lock_name = node_base_name(net, node) + ".bsy";
+  const std::string lock_name = base + ".bsy";
   NodeLock lock;
-  const int error = lock.acquire(prefix, net, node, names);
+  const int error = lock.acquire_named(prefix, base, names);
   if (error == EBUSY || error == ELOOP) {
     const std::string found = find_name(names, lock_name);
     const std::string held = found.empty() ? lock_name : found;
     if (error == ELOOP) return {"Lock " + held + " is a symbolic link, not followed; nothing was changed."};
-    return busy_result(prefix, net, node, held);
+    return busy_result(prefix, who, held);
   }
   ActionResult result = error != 0 ? ActionResult(failure(operation, error)) : work(names);
   // A lock left behind keeps the mailer off the node: the command says so, after what
@@ -264,6 +249,26 @@ ActionResult locked(const std::string& prefix, int net, int node, const char* op
     result.message = result.done() ? stays : result.message + "; " + stays;
   }
   return result;
+}
+
+template <typename Work>
+ActionResult locked(const std::string& prefix, int net, int node, const char* operation, Work work) {
+  return locked_at(prefix, node_base_name(net, node), std::to_string(net) + "/" + std::to_string(node), operation,
+                   work);
+}
+
+// The lock of a listed line's node, in the folder the line's file lies in; a bundle
+// whose destination its name does not tell has no node to lock (nothing to check).
+template <typename Work>
+ActionResult locked_entry(const std::string& prefix, const OutboundEntry& entry, const char* operation, Work work) {
+  if (entry.folder.empty()) return locked(prefix, entry.net, entry.node, operation, work);
+  if (!entry.node_known) {
+    std::vector<DiskDirEntry> names;
+    if (int error = program_disk().list_names(entry.folder, &names); error != 0) return {failure(operation, error)};
+    return work(names);
+  }
+  const std::string base = entry.in_point_folder ? point_base_name(entry.point) : node_base_name(entry.net, entry.node);
+  return locked_at(entry.folder, base, shown_address(entry), operation, work);
 }
 
 bool is_flow_file_of(const std::string& name, const std::string& base) {
@@ -297,9 +302,8 @@ bool file_lists_line(const std::string& path, std::string_view wanted, bool mark
 // The first flow file of the node (any flavour, in name order) that already lists path,
 // with or without a "^" or "#" in front, read line by line as the mailer reads it (split
 // at LF, the CR before it dropped). A link or anything but a regular file is not read.
-std::string flow_file_listing(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+std::string flow_file_listing(const std::string& prefix, const std::string& base, const std::vector<DiskDirEntry>& names,
                               const std::string& path) {
-  const std::string base = node_base_name(to.net, to.node);
   std::vector<std::string> flows;
   for (const DiskDirEntry& entry : names) {
     if (!entry.is_directory && is_flow_file_of(entry.name, base)) flows.push_back(entry.name);
@@ -312,9 +316,9 @@ std::string flow_file_listing(const std::string& prefix, const std::vector<DiskD
 }
 
 // The node's flow file of the flavour, opened (made when missing) into *file.
-ActionResult open_flow_file(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+ActionResult open_flow_file(const std::string& prefix, const std::string& base, const std::vector<DiskDirEntry>& names,
                             int flavour, OpenedFile* file) {
-  const std::string name = node_base_name(to.net, to.node) + "." +
+  const std::string name = base + "." +
                            static_cast<char>(ascii_lower(FLAVOUR_LETTERS[flavour & 3])) + "lo";
   const std::string existing = find_name(names, name);
   ActionResult result;
@@ -328,10 +332,10 @@ ActionResult open_flow_file(const std::string& prefix, const std::vector<DiskDir
 }
 
 // The node polled: its flow file of the flavour made when missing, nothing written to it.
-ActionResult poll_work(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+ActionResult poll_work(const std::string& prefix, const std::string& base, const std::vector<DiskDirEntry>& names,
                        int flavour) {
   OpenedFile file;
-  ActionResult result = open_flow_file(prefix, names, to, flavour, &file);
+  ActionResult result = open_flow_file(prefix, base, names, flavour, &file);
   if (!result.done()) return result;
   if (int error = close_opened(program_disk(), prefix + result.flow_file, &file); error != 0) {
     result.message = failure(OP_FLOW, error);
@@ -342,10 +346,10 @@ ActionResult poll_work(const std::string& prefix, const std::vector<DiskDirEntry
 
 // The line appended to the node's request file; a flow file made for this command (the
 // poll before it) goes again when that fails.
-ActionResult request_work(const std::string& prefix, const std::vector<DiskDirEntry>& names, const FidoAddress& to,
+ActionResult request_work(const std::string& prefix, const std::string& base, const std::vector<DiskDirEntry>& names,
                           ActionResult flow, const std::string& line) {
   DiskInterface& disk = program_disk();
-  const std::string name = node_base_name(to.net, to.node) + ".req";
+  const std::string name = base + ".req";
   const std::string existing = find_name(names, name);
   flow.request_file = existing.empty() ? name : existing;
   const std::string path = prefix + flow.request_file;
@@ -372,10 +376,47 @@ ActionResult request_work(const std::string& prefix, const std::vector<DiskDirEn
   return flow;
 }
 
+// The node as messages name it: the own zone's nodes as net/node, another zone's with its
+// zone in front, a point with its number behind.
+std::string destination_text(const FidoAddress& to, int own_zone) {
+  std::string text = to.has_zone && own_zone != 0 && to.zone != own_zone ? std::to_string(to.zone) + ":" : "";
+  text += std::to_string(to.net) + "/" + std::to_string(to.node);
+  if (to.has_point && to.point != 0) text += "." + std::to_string(to.point);
+  return text;
+}
+
+// A command adding work for a node wherever the mailer looks for its files: its zone's
+// folder and its point folder are made when missing, and removed again when the command
+// fails (a folder something else has put a file into meanwhile stays).
+template <typename Work>
+ActionResult at_place(const std::string& prefix, const FidoAddress& to, int own_zone, const char* operation,
+                      Work work) {
+  NodePlace place;
+  if (int error = find_node_place(prefix, own_zone, to, &place); error != 0) {
+    if (error == EINVAL) return {std::string(operation) + "the outbound's name cannot take a zone's extension"};
+    return {failure(operation, error)};
+  }
+  std::vector<std::string> made;
+  if (int error = make_place_folders(place, &made); error != 0) {
+    remove_made_folders(made);
+    return {failure(operation, error)};
+  }
+  ActionResult result =
+      locked_at(place.directory, place.base, destination_text(to, own_zone), operation,
+                [&](const std::vector<DiskDirEntry>& names) { return work(place.directory, place.base, names); });
+  if (!result.done()) remove_made_folders(made);
+  if (place.directory != prefix) result.folder = place.directory;
+  return result;
+}
+
 }  // namespace
 
 std::string busy_message(int net, int node, const std::string& lock_file, std::int64_t age, const std::string& pid) {
-  return "Node " + std::to_string(net) + "/" + std::to_string(node) + " is busy (" + lock_file + ", " +
+  return busy_message(std::to_string(net) + "/" + std::to_string(node), lock_file, age, pid);
+}
+
+std::string busy_message(const std::string& who, const std::string& lock_file, std::int64_t age, const std::string& pid) {
+  return "Node " + who + " is busy (" + lock_file + ", " +
          age_text(age) + ", " + (pid.empty() ? std::string("no process id in it") : "process " + pid) +
          "); nothing was changed.";
 }
@@ -385,7 +426,19 @@ std::string lock_left_message(const std::string& lock_file, int error) {
 }
 
 DestinationCheck check_destination(std::string_view answer, const OwnAddress& own) {
+  OutboundSettings settings;
+  settings.own = own;
+  if (own.present) {
+    settings.addresses.push_back(own.address);
+    settings.zone = own.address.has_zone ? own.address.zone : 0;
+    settings.domain = own.address.domain;
+  }
+  return check_destination(answer, settings);
+}
+
+DestinationCheck check_destination(std::string_view answer, const OutboundSettings& settings) {
   DestinationCheck check;
+  const OwnAddress& own = settings.own;
   const std::size_t at = answer.find('@');
   if (at != std::string_view::npos) {
     const std::string_view domain = answer.substr(at + 1);
@@ -403,37 +456,58 @@ DestinationCheck check_destination(std::string_view answer, const OwnAddress& ow
     check.fault = MSG_BAD_ADDRESS;
     return check;
   }
-  const bool own_zoned = own.present && own.address.has_zone;
+  const int own_zone = settings.zone;
   if (address->has_zone) {
-    if (!own_zoned) {
+    if (address->zone == 0) {
+      check.fault = "zone 0 is no zone";
+      return check;
+    }
+    // Which folder is the own zone's is known only from the own address.
+    if (own_zone == 0) {
       check.fault = "zone " + std::to_string(address->zone) + " cannot be checked: this node's Address has no zone";
       return check;
     }
-    if (own.address.zone != address->zone) {
-      check.fault = "zone " + std::to_string(address->zone) + " is not this node's zone " +
-                    std::to_string(own.address.zone);
-      return check;
-    }
-  }
-  if (address->has_point && address->point != 0) {
-    check.fault = "points are not handled (point " + std::to_string(address->point) + ")";
-    return check;
   }
   if (address->net == 0 && address->node == 0) {
     check.fault = "0/0 is no node";
     return check;
   }
-  check.own = own.present && own.address.net == address->net && own.address.node == address->node &&
-              own.address.point == 0;
+  const int zone = address->has_zone ? address->zone : own_zone;
+  // Another network's mail lies in an outbound of its own, which the configuration does
+  // not name: a typed domain, or the domain of the only Address line of the zone. The own
+  // domain is the first Address line's; an Address line without one is in it, as the
+  // mailer reads them. When the first line names none, the domains other lines of the own
+  // zone name are the own one, and a domain only other zones' lines name is another.
+  std::string domain = address->domain;
+  int lines_of_zone = 0;
+  std::string zone_domain;
+  std::vector<std::string> own_names;
+  if (!settings.domain.empty()) own_names.push_back(settings.domain);
+  bool named_elsewhere = false;
+  for (const FidoAddress& line : settings.addresses) {
+    const int line_zone = line.has_zone ? line.zone : own_zone;
+    if (settings.domain.empty() && !line.domain.empty() && line_zone == own_zone) own_names.push_back(line.domain);
+    if (line_zone != zone || zone == 0) continue;
+    ++lines_of_zone;
+    zone_domain = line.domain;
+  }
+  if (domain.empty() && lines_of_zone == 1) domain = zone_domain;
+  if (!domain.empty() && settings.domain.empty()) {
+    for (const FidoAddress& line : settings.addresses) named_elsewhere |= same_name_any_case(line.domain, domain);
+  }
+  const bool own_domain = std::any_of(own_names.begin(), own_names.end(),
+                                      [&](const std::string& name) { return same_name_any_case(name, domain); });
+  if (!domain.empty() && !own_domain && (!settings.domain.empty() || named_elsewhere)) {
+    check.fault = "the domain " + domain + " has its own outbound, which zant does not handle yet";
+    return check;
+  }
+  check.unlisted_zone = address->has_zone && lines_of_zone == 0;
+  const int own_point = own.address.has_point ? own.address.point : 0;
+  const int point = address->has_point ? address->point : 0;
+  check.own = own.present && zone == own_zone && own.address.net == address->net &&
+              own.address.node == address->node && own_point == point;
   check.address = address;
   return check;
-}
-
-std::string node_base_name(int net, int node) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04x%04x", static_cast<unsigned>(net) & 0xFFFFu,
-                static_cast<unsigned>(node) & 0xFFFFu);
-  return text;
 }
 
 int NodeLock::acquire(const std::string& prefix, int net, int node) {
@@ -443,9 +517,13 @@ int NodeLock::acquire(const std::string& prefix, int net, int node) {
 }
 
 int NodeLock::acquire(const std::string& prefix, int net, int node, const std::vector<DiskDirEntry>& names) {
+  return acquire_named(prefix, node_base_name(net, node), names);
+}
+
+int NodeLock::acquire_named(const std::string& prefix, const std::string& base, const std::vector<DiskDirEntry>& names) {
   (void)release();  // a lock held before is given up; its caller has done its work
   DiskInterface& disk = program_disk();
-  const std::string name = node_base_name(net, node) + ".bsy";
+  const std::string name = base + ".bsy";
   if (const std::string found = find_name(names, name); !found.empty()) {
     DiskFileStatus status;
     return disk.lstat(prefix + found, &status) == 0 && status.is_symlink ? ELOOP : EBUSY;
@@ -519,9 +597,9 @@ std::string update_request_line(const std::string& path, int* error) {
 }
 
 ActionResult kill_outbound_file(const std::string& prefix, const OutboundEntry& entry) {
-  return locked(prefix, entry.net, entry.node, OP_DELETE, [&](const std::vector<DiskDirEntry>&) -> ActionResult {
+  return locked_entry(prefix, entry, OP_DELETE, [&](const std::vector<DiskDirEntry>&) -> ActionResult {
     DiskInterface& disk = program_disk();
-    const std::string path = prefix + entry.file_name;
+    const std::string path = entry_directory(prefix, entry) + entry.file_name;
     // What is deleted is what the list showed: a file that grew or was rewritten since
     // (the mailer or a tosser at work) is left alone.
     DiskFileStatus status;
@@ -554,7 +632,7 @@ std::string flavoured_name(const std::string& name, char command, const char** r
   // The new extension keeps the case style of the old one.
   bool has_upper = false;
   bool has_lower = false;
-  for (char c : ext) has_upper |= is_upper(c), has_lower |= is_lower(c);
+  for (char c : ext) has_upper |= is_ascii_upper(c), has_lower |= is_ascii_lower(c);
   const bool lower = has_lower && !has_upper;
   std::string new_ext;
   if (command == 'N') {
@@ -578,49 +656,55 @@ ActionResult change_flavour(const std::string& prefix, const OutboundEntry& entr
     const char* word = command == 'C' ? "Crash" : command == 'D' ? "Direct" : command == 'H' ? "Hold" : "Normal";
     return {entry.shown_name + " is " + word + " already"};
   }
-  return locked(prefix, entry.net, entry.node, OP_RENAME, [&](const std::vector<DiskDirEntry>& names) -> ActionResult {
+  return locked_entry(prefix, entry, OP_RENAME, [&](const std::vector<DiskDirEntry>& names) -> ActionResult {
     // A rename never replaces: the other file's list of files to send would be lost.
     if (!find_name(names, new_name).empty()) return {failure(OP_RENAME, EEXIST)};
-    if (int error = program_disk().rename_noreplace(prefix + entry.file_name, prefix + new_name); error != 0) {
+    const std::string dir = entry_directory(prefix, entry);
+    if (int error = program_disk().rename_noreplace(dir + entry.file_name, dir + new_name); error != 0) {
       return {failure(OP_RENAME, error)};
     }
     return {};
   });
 }
 
-ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour) {
-  return locked(prefix, to.net, to.node, OP_FLOW,
-                [&](const std::vector<DiskDirEntry>& names) { return poll_work(prefix, names, to, flavour); });
+ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour, int own_zone) {
+  return at_place(prefix, to, own_zone, OP_FLOW,
+                  [&](const std::string& dir, const std::string& base, const std::vector<DiskDirEntry>& names) {
+                    return poll_work(dir, base, names, flavour);
+                  });
 }
 
-ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& file) {
+ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& file,
+                              int own_zone) {
   if (has_control(file)) return {std::string(OP_REQUEST) + "the name holds a control character"};
-  return locked(prefix, to.net, to.node, OP_FLOW, [&](const std::vector<DiskDirEntry>& names) {
-    ActionResult flow = poll_work(prefix, names, to, flavour);
-    if (!flow.done()) return flow;
-    return request_work(prefix, names, to, flow, file);
-  });
+  return at_place(prefix, to, own_zone, OP_FLOW,
+                  [&](const std::string& dir, const std::string& base, const std::vector<DiskDirEntry>& names) {
+                    ActionResult flow = poll_work(dir, base, names, flavour);
+                    if (!flow.done()) return flow;
+                    return request_work(dir, base, names, flow, file);
+                  });
 }
 
 ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& path,
-                           bool delete_after) {
+                           bool delete_after, int own_zone) {
   // The file is looked at before anything is written: a send that cannot be done leaves
   // no flow file behind.
   if (std::string fault = file_to_send_fault(path); !fault.empty()) return {fault};
-  return locked(prefix, to.net, to.node, OP_FLOW, [&](const std::vector<DiskDirEntry>& names) {
+  return at_place(prefix, to, own_zone, OP_FLOW, [&](const std::string& dir, const std::string& base,
+                                                      const std::vector<DiskDirEntry>& names) {
     ActionResult result;
     // Sent again (a retry after the node was busy, say): the mailer would send it twice.
-    if (std::string queued = flow_file_listing(prefix, names, to, path); !queued.empty()) {
+    if (std::string queued = flow_file_listing(dir, base, names, path); !queued.empty()) {
       result.queued_in = queued;
       result.flow_file = queued;
       result.line = path;
       return result;
     }
     OpenedFile file;
-    result = open_flow_file(prefix, names, to, flavour, &file);
+    result = open_flow_file(dir, base, names, flavour, &file);
     if (!result.done()) return result;
     const std::string line = (delete_after ? "^" : "") + path;
-    if (int error = append_to(program_disk(), prefix + result.flow_file, &file, line); error != 0) {
+    if (int error = append_to(program_disk(), dir + result.flow_file, &file, line); error != 0) {
       result.message = failure(OP_FLOW, error);
       result.flow_created = false;
       return result;
@@ -630,19 +714,21 @@ ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int
   });
 }
 
-ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& path) {
+ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour, const std::string& path,
+                             int own_zone) {
   int error = 0;
   const std::string line = update_request_line(path, &error);
   if (error == EINVAL) return {std::string(OP_UPDATE) + "not a regular file"};
   if (error != 0) return {failure(OP_UPDATE, error)};
   if (has_control(line)) return {std::string(OP_UPDATE) + "the name holds a control character"};
-  return locked(prefix, to.net, to.node, OP_FLOW, [&](const std::vector<DiskDirEntry>& names) {
+  return at_place(prefix, to, own_zone, OP_FLOW, [&](const std::string& dir, const std::string& base,
+                                                      const std::vector<DiskDirEntry>& names) {
     ActionResult flow;
     if (flavour >= 1 && flavour <= 3) {
-      flow = poll_work(prefix, names, to, flavour);
+      flow = poll_work(dir, base, names, flavour);
       if (!flow.done()) return flow;
     }
-    return request_work(prefix, names, to, flow, line);
+    return request_work(dir, base, names, flow, line);
   });
 }
 

@@ -37,6 +37,9 @@ struct ActionResult {
   // Send, request, update: the flow or request file that already lists what was to be
   // added (nothing was added; line says what); empty otherwise.
   std::string queued_in;
+  // The folder (a prefix ending in "/") of the files named above when it is not the
+  // outbound itself (another zone's, a point's); empty otherwise.
+  std::string folder;
   bool done() const { return message.empty(); }
 };
 
@@ -56,19 +59,29 @@ inline constexpr const char* OP_RENAME = "rename failed";
 // "Node 250/1 is busy (00fa0001.bsy, 5 minutes old, process 1234); nothing was changed."
 // age in seconds (below 0: unknown); pid "" when the lock holds none.
 std::string busy_message(int net, int node, const std::string& lock_file, std::int64_t age, const std::string& pid);
+// The same for a node named as the list shows it ("1:100/1.7").
+std::string busy_message(const std::string& who, const std::string& lock_file, std::int64_t age, const std::string& pid);
 // "Lock 00fa0001.bsy not removed: Permission denied": the node's lock stayed after a
 // command (what the command itself did is said before it).
 std::string lock_left_message(const std::string& lock_file, int error);
 
 // A destination as typed: [zone:]net/node[.point][@domain]. fault says what is refused
-// and why (empty when the address can be used); own is set when it is this node's own
-// address (zone, net, node and point all the same), which is not refused here: the
-// screen asks, a script refuses.
+// and why (empty when the address can be used): a domain of another form than letters,
+// digits and "-", zone 0, a zone when the own address has none to tell the own zone's
+// folder by, 0/0, and an address of another domain than the first Address line's (a typed
+// one, or that of the only Address line of its zone; when the first line names none, a
+// domain that only other zones' lines name): that network's mail lies in an outbound of
+// its own. Not refused here, but said (the screen asks, a script refuses): own,
+// this node's own address (zone, net, node and point all the same), and unlisted_zone, a
+// zone that no Address line lists.
 struct DestinationCheck {
   std::optional<FidoAddress> address;  // set when fault is empty
   std::string fault;
   bool own = false;
+  bool unlisted_zone = false;
 };
+DestinationCheck check_destination(std::string_view answer, const OutboundSettings& settings);
+// The same with the own address as the only Address line.
 DestinationCheck check_destination(std::string_view answer, const OwnAddress& own);
 
 // The file names of a node, eight lower-case hex digits of net and node (low 16 bits).
@@ -83,26 +96,35 @@ ActionResult change_flavour(const std::string& prefix, const OutboundEntry& entr
 // bundle); the refusal message then goes to *refusal.
 std::string flavoured_name(const std::string& name, char command, const char** refusal);
 
+// The folder of a listed line's file (a prefix ending in "/"): the outbound's own for its
+// own lines, else the zone's or point's folder it was found in.
+inline const std::string& entry_directory(const std::string& prefix, const OutboundEntry& entry) {
+  return entry.folder.empty() ? prefix : entry.folder;
+}
+
 // Every command below adds work for a node under its lock, and leaves nothing behind when
 // it fails: a flow or request file it made is removed again, one that was there is cut
-// back to its old length. A symbolic link or anything but a regular file in place of a
+// back to its old length. The node's files go where the mailer looks for them: another
+// zone's (than own_zone; 0, not known: every node is taken as the own zone's) in the
+// zone's folder beside the outbound, a point's in its boss's point folder; such a folder
+// is made when missing (and removed again when the command fails). A symbolic link or anything but a regular file in place of a
 // flow, request or lock file is refused, never followed or written to.
 
 // Poll: the node's flow file of that flavour is created (or left as it is).
-ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour);
+ActionResult outbound_poll(const std::string& prefix, const FidoAddress& to, int flavour, int own_zone = 0);
 // Request: the flow file (so the node is called), then the name appended to the request
 // file, unless the request file lists it already (queued_in says so).
 ActionResult outbound_request(const std::string& prefix, const FidoAddress& to, int flavour,
-                              const std::string& file);
+                              const std::string& file, int own_zone = 0);
 // Send: the path (a full one, beginning with "/") appended to the flow file ("^" first
 // when the mailer is to delete it after sending). Only a regular file is sent; a path that
 // a flow file of the node (any flavour) already lists adds nothing (queued_in says where).
 ActionResult outbound_send(const std::string& prefix, const FidoAddress& to, int flavour,
-                           const std::string& path, bool delete_after);
+                           const std::string& path, bool delete_after, int own_zone = 0);
 // Update: a Crash, Direct or Hold flow file, then the update request line for the path
 // (not twice, as for a request).
 ActionResult outbound_update(const std::string& prefix, const FidoAddress& to, int flavour,
-                             const std::string& path);
+                             const std::string& path, int own_zone = 0);
 
 // Why a file cannot be sent ("File to send: Is a directory"), or "" when it can: asked
 // before anything else of a send.
@@ -133,6 +155,8 @@ class NodeLock {
   // The same with the outbound's names as a listing just made shows them (no listing of
   // its own).
   int acquire(const std::string& prefix, int net, int node, const std::vector<DiskDirEntry>& names);
+  // The lock of the node whose files are named base (a point's in its point folder).
+  int acquire_named(const std::string& prefix, const std::string& base, const std::vector<DiskDirEntry>& names);
   // Removes the lock: 0, or the errno of a removal that failed (the .bsy is then still
   // there, and the node stays busy for the mailer until someone removes it). Either way
   // the lock is no longer this one's, so a later exit never removes a .bsy of that name

@@ -28,10 +28,20 @@ std::string outbound_list_fault(const std::string& prefix, int error) {
 }
 
 OutboundSettings outbound_settings(const ConfigFile& cfg) {
-  const std::string* hold = cfg.value(KW_HOLD);
+  // The outbound's names are the disk's: Hold in the locale's character set.
+  const std::string hold = cfg.locale_value(KW_HOLD);
   const auto& addresses = cfg.list(KW_ADDRESS);
-  return OutboundSettings{outbound_prefix(hold != nullptr ? hold->c_str() : nullptr),
-                          own_address_from(addresses.empty() ? nullptr : addresses.front().text.c_str())};
+  OutboundSettings settings{outbound_prefix(cfg.value(KW_HOLD) != nullptr ? hold.c_str() : nullptr),
+                            own_address_from(addresses.empty() ? nullptr : addresses.front().text.c_str()),
+                            {}, 0, {}};
+  for (const ListEntry& entry : addresses) {
+    if (auto address = parse_fido_address(entry.text)) settings.addresses.push_back(*address);
+  }
+  if (settings.own.present) {
+    settings.zone = settings.own.address.has_zone ? settings.own.address.zone : 0;
+    settings.domain = settings.own.address.domain;
+  }
+  return settings;
 }
 
 }  // namespace zant

@@ -80,6 +80,7 @@ std::optional<FidoAddress> parse_fido_address(std::string_view text) {
   const std::size_t at = text.find('@');
   if (at != std::string_view::npos) {
     if (at + 1 == text.size()) return std::nullopt;
+    address.domain = std::string(text.substr(at + 1));
     text = text.substr(0, at);
   }
   const std::size_t colon = text.find(':');
@@ -308,15 +309,19 @@ void format_outbound_line(const OutboundEntry& entry, std::string* out) {
   char size[24];
   const std::string_view size_text(size, static_cast<std::size_t>(std::to_chars(std::begin(size), std::end(size), entry.file_size).ptr - size));
   const auto width = [](std::string_view field, std::size_t least) { return std::max(field.size(), least); };
-  const std::size_t length = 2 + width(entry.address_text, 9) + 2 + width(type, 7) + 2 + width(flavour, 7) + 3 +
+  // A full address (another zone's node, a point) of ten characters takes one of the two
+  // blanks behind its column, so the columns stay; a longer one widens the line rather
+  // than lose a part of itself. The own zone's nodes keep the column as it always was.
+  const std::size_t address_width = entry.folder.empty() ? width(entry.address_text, 9) + 2
+                                                          : std::max<std::size_t>(entry.address_text.size() + 1, 11);
+  const std::size_t length = 2 + address_width + width(type, 7) + 2 + width(flavour, 7) + 3 +
                              width(date_text, 8) + 3 + width(time_text, 8) + 4 + width(size_text, 7) + 3 +
                              width(entry.shown_name, 12) + 1;
   std::string& line = *out;
   line.resize(length);
   char* p = line.data();
   p = put_text(p, "  ");
-  p = put_padded(p, entry.address_text, 9, false);
-  p = put_text(p, "  ");
+  p = put_padded(p, entry.address_text, address_width, false);
   p = put_padded(p, type, 7, false);
   p = put_text(p, "  ");
   p = put_padded(p, flavour, 7, false);

@@ -4,18 +4,18 @@ add_library(zant_outbound_model STATIC
   src/outbound/config_view.cpp
   src/outbound/naming.cpp
   src/outbound/scan.cpp
+  src/outbound/zones.cpp
 )
 target_include_directories(zant_outbound_model PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zant_outbound_model PUBLIC zant_config zant_base)
 
-zant_require("the outbound screens (src/outbound)" zant_app)
+zant_require("the outbound screens (src/outbound)" zant_dialog)
 add_library(zant_outbound STATIC
-  src/outbound/message_prompt.cpp
   src/outbound/outbound_screen.cpp
   src/outbound/viewer.cpp
 )
 target_include_directories(zant_outbound PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_outbound PUBLIC zant_outbound_model zant_app zant_menu zant_help zant_screen)
+target_link_libraries(zant_outbound PUBLIC zant_outbound_model zant_dialog zant_kit zant_help)
 target_link_libraries(zant PRIVATE zant_outbound)
 
 # Benchmark: entering the list and rebuilding it, against the files the outbound holds.

@@ -39,6 +39,17 @@ struct OutboundEntry {
   std::string address_text;
   int net = 0;
   int node = 0;
+  // Beyond the outbound's own folder: folder is the prefix of the folder holding the file
+  // ("" for the outbound itself); zone the destination's zone (the own zone for the
+  // outbound and its point folders, 0 when that is not known); point the point of a file
+  // in a point folder; node_known false for a bundle outside the outbound itself, whose
+  // name does not tell its destination.
+  std::string folder;
+  int zone = 0;
+  int point = 0;
+  bool in_point_folder = false;
+  bool other_zone = false;
+  bool node_known = true;
 };
 using outbound_entry = OutboundEntry;
 
@@ -50,9 +61,10 @@ struct FidoAddress {
   int node = 0;
   bool has_point = false;
   int point = 0;
+  std::string domain;  // the text after "@" ("" when there is none)
 };
 // Strict: anything else (blanks inside, a missing part, a number beyond 65535) is nullopt.
-// The domain after "@" is not looked at beyond being there.
+// The domain after "@" is kept as it stands; its form is checked where an address is typed.
 std::optional<FidoAddress> parse_fido_address(std::string_view text);
 
 // The node's own address, the first Address entry; without one (or one that is not an
@@ -134,15 +146,19 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
 // order; returns the number of records. An empty prefix, a missing or unreadable
 // directory give 0.
 // locks (if given) gets the nodes' busy locks (NNNNnnnn.bsy) of the same listing.
+// point_folders (if given) gets the names of the point folders (NNNNnnnn.pnt, any case) in
+// the same listing.
 int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table,
-                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr);
+                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr,
+                  std::vector<std::string>* point_folders = nullptr);
 // Ascending by address text (textual: 1000/1 before 250/1), then by the shown name and
 // the name on disk, so the order never depends on the directory's.
 void sort_outbound(std::vector<OutboundEntry>& table);
 // Scan, addresses, sort: the table a list shows. list_error (if given) gets the errno of
 // a directory that could not be listed.
 int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,
-                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr);
+                  int* list_error = nullptr, std::vector<OutboundEntry>* locks = nullptr,
+                  std::vector<std::string>* point_folders = nullptr);
 
 }  // namespace zant
 
@@ -163,6 +179,11 @@ class ConfigFile;
 struct OutboundSettings {
   std::string prefix;
   OwnAddress own;
+  // Every Address entry that is an address, in order; the own zone (the first entry's, 0
+  // when it names none) and the own domain (the first entry's, "" when it names none).
+  std::vector<FidoAddress> addresses;
+  int zone = 0;
+  std::string domain;
 };
 OutboundSettings outbound_settings(const ConfigFile& cfg);
 

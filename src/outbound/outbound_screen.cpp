@@ -5,16 +5,21 @@
 #include <cerrno>
 #include <optional>
 
-#include "app/message.h"
-#include "app/startup.h"
 #include "base/key_codes.h"
+#include "base/locale_text.h"
+#include "base/path.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
+#include "dialog/menu_loop.h"
+#include "dialog/message.h"
+#include "help/help_viewer.h"
+#include "kit/backend.h"
+#include "kit/item_painter.h"
+#include "kit/kit.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 #include "outbound/actions.h"
-#include "screen/backend.h"
-#include "screen/help_viewer.h"
-#include "screen/item_painter.h"
-#include "screen/kit.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "outbound/zones.h"
 
 namespace zant {
 
@@ -94,7 +99,7 @@ bool needs_a_line(int ch) {
 Window* open_command_window() {
   Window* win = win_create(4, LIST_COLS, COMMAND_ATTR);
   BorderRecord border;
-  border.type = 1;
+  border.type = BT_SINGLE;
   border.attr = FRAME_ATTR;
   win_display(win, window_at(20, 1), 4, LIST_COLS, 0, 0, border);
   for (const CommandText& t : COMMAND_TEXTS) win_put_text(t.row, t.col, 0, t.text, -1, -1, 0);
@@ -103,7 +108,7 @@ Window* open_command_window() {
 
 void display_list(Menu* menu) {
   BorderRecord border;
-  border.type = 0x25F;
+  border.type = BT_FILL_FRAME | BT_TOP_CENTER | BT_BOTTOM_CENTER;
   border.attr = FRAME_ATTR;
   border.fill = FRAME_FILL;
   border.top_title = LIST_TOP_TITLE;
@@ -123,6 +128,9 @@ void load_lines(Menu* menu, const std::vector<OutboundEntry>& table, int previou
   for (int i = 0; i < count; ++i) {
     const OutboundEntry& entry = table[static_cast<std::size_t>(i)];
     format_outbound_line(entry, &line);
+    // Names come from the disk in the locale's character set; the cells are the node's.
+    if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      line = locale_to_cells(line);
     menu_item_set_line(menu, i, 0, line, outbound_line_attr(entry));
   }
   // From the last line up: a menu deletes its last item at no cost.
@@ -158,15 +166,25 @@ std::optional<std::string> ask_text(const char* question, int size) {
   return answer;
 }
 
+// "Zone 3 is in no Address line. Go on (Y/N)?  "
+std::string unlisted_zone_question(int zone) {
+  return "Zone " + std::to_string(zone) + " is in no Address line. Go on (Y/N)?  ";
+}
+
 // The destination question of an adding command: the checked address, or nullopt when
 // the answer was empty or cancelled (nothing said), not an address that can be used (the
 // reason shown), or the node's own address and the operator did not say go on.
 std::optional<FidoAddress> ask_destination(const OutboundSettings& settings, const char* question) {
   const auto answer = ask_text(question, ADDRESS_SIZE);
   if (!answer) return std::nullopt;
-  const DestinationCheck check = check_destination(*answer, settings.own);
+  const DestinationCheck check = check_destination(*answer, settings);
   if (!check.fault.empty()) {
     message_prompt(check.fault, 1);
+    return std::nullopt;
+  }
+  // A zone no Address line lists may be a typing error: its folder is made only when the
+  // operator says so.
+  if (check.unlisted_zone && ask_yes_no(unlisted_zone_question(check.address->zone).c_str()) != true) {
     return std::nullopt;
   }
   if (check.own && ask_yes_no(ASK_OWN_ADDRESS) != true) return std::nullopt;
@@ -187,7 +205,7 @@ bool poll_command(const OutboundSettings& settings, const std::string& prefix) {
   if (!to) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  show_if_failed(outbound_poll(prefix, *to, flavour));
+  show_if_failed(outbound_poll(prefix, *to, flavour, settings.zone));
   return true;
 }
 
@@ -198,7 +216,7 @@ bool request_command(const OutboundSettings& settings, const std::string& prefix
   if (!file) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  const ActionResult result = outbound_request(prefix, *to, flavour, *file);
+  const ActionResult result = outbound_request(prefix, *to, flavour, *file, settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;
@@ -211,7 +229,8 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
   if (!typed) return false;
   // The mailer reads the line as a whole path: a typed name beginning with "^", "#" or
   // "~" would otherwise be read as the mailer's own mark in front of another file.
-  const std::string path = absolute_path(*typed);
+  // Typed in the screen's cells; looked up and written as the disk names it.
+  const std::string path = absolute_path(cells_to_locale(*typed));
   if (const std::string fault = file_to_send_fault(path); !fault.empty()) {
     message_prompt(fault, 1);
     return false;
@@ -220,7 +239,7 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
   if (flavour < 0) return false;
   const auto delete_after = ask_yes_no(ASK_DELETE_AFTER);
   if (!delete_after) return false;
-  const ActionResult result = outbound_send(prefix, *to, flavour, path, *delete_after);
+  const ActionResult result = outbound_send(prefix, *to, flavour, path, *delete_after, settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;
@@ -229,8 +248,10 @@ bool send_command(const OutboundSettings& settings, const std::string& prefix) {
 bool update_command(const OutboundSettings& settings, const std::string& prefix) {
   const auto to = ask_destination(settings, ASK_UPDATE_FROM);
   if (!to) return false;
-  const auto path = ask_text(ASK_UPDATE_FILE, PATH_SIZE);
-  if (!path) return false;
+  const auto typed = ask_text(ASK_UPDATE_FILE, PATH_SIZE);
+  if (!typed) return false;
+  // Typed in the screen's cells; looked up and written as the disk names it.
+  const std::optional<std::string> path = cells_to_locale(*typed);
   // The file is looked at before the flavour is asked: nothing is written for a file
   // that cannot be updated.
   int error = 0;
@@ -245,7 +266,7 @@ bool update_command(const OutboundSettings& settings, const std::string& prefix)
   }
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  const ActionResult result = outbound_update(prefix, *to, flavour, *path);
+  const ActionResult result = outbound_update(prefix, *to, flavour, *path, settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;
@@ -262,6 +283,10 @@ std::string listing_fault(const std::string& prefix, int error) {
 
 }  // namespace
 
+void show_outbound_error(const char* operation, int error) {
+  message_prompt(outbound_error_text(operation, error), 1);
+}
+
 int choose_flavour() {
   Menu* menu = menu_create(4, 18, 0x70, 7, 7, 7);
   for (int row = 0; row < 4; ++row) {
@@ -269,38 +294,23 @@ int choose_flavour() {
   }
   menu_key(menu, 0, 1, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
   BorderRecord border;
-  border.type = 0x41;
+  border.type = BT_SINGLE | BT_TOP_CENTER;
   border.attr = FRAME_ATTR;
   border.top_title = "[ flavor ]";
   border.top_title_attr = FRAME_ATTR;
   menu_display(menu, window_at(10, 30), 4, 18, 0, 0, border);
-  int row = 0;
-  for (;;) {
-    key_flush();
-    int col = 0;
-    int ch = 0;
-    int scan = 0;
-    // Every read starts on Normal, also the one after help; Esc cancels the command.
-    menu_read(menu, 0, 1, &row, &col, &ch, &scan, MR_START_AT);
-    key_flush();
-    if (ch == keys::ESC.ch) {
-      row = -1;
-      break;
-    }
-    if (KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)} == keys::F1) {
-      help_show(help_file_path.c_str(), FLAVOUR_HELP_TOPIC, 0, 0, HELP_REMOVE_DESTROY);
-      continue;
-    }
-    break;
-  }
+  key_flush();
+  // Every read starts on Normal, also the one after help; Esc cancels the command.
+  const MenuChoice choice =
+      run_menu(menu, 0, 1, MR_START_AT, [](int) { return FLAVOUR_HELP_TOPIC; }, AfterHelp::Restart);
   menu_destroy(menu);
-  return row;
+  return choice.key.ch == keys::ESC.ch ? -1 : choice.row;
 }
 
 int build_outbound_list(const OutboundSettings& settings, int previous_count, Menu* menu,
                         std::vector<OutboundEntry>* table, std::string* fault) {
   int error = 0;
-  read_outbound(settings.prefix, settings.own, table, &error);
+  read_whole_outbound(settings, table, &error);
   if (fault != nullptr) *fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
   load_lines(menu, *table, previous_count);
   return static_cast<int>(table->size());
@@ -314,7 +324,7 @@ void outbound_screen(const ConfigFile& cfg) {
 
   std::vector<OutboundEntry> table;
   int error = 0;
-  read_outbound(settings.prefix, settings.own, &table, &error);
+  read_whole_outbound(settings, &table, &error);
   // An outbound that cannot be listed is no empty one: the reason is shown, on the way in
   // and wherever a command needs a line.
   std::string fault = error != 0 ? listing_fault(settings.prefix, error) : std::string();
@@ -348,7 +358,7 @@ void outbound_screen(const ConfigFile& cfg) {
     }
     key_flush();
     if (KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)} == keys::F1) {
-      help_show(help_file_path.c_str(), HELP_TOPIC, 0, 0, HELP_REMOVE_DESTROY);
+      show_help(HELP_TOPIC);
       continue;
     }
     ch = upper_key(ch);

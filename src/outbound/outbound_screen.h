@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "dialog/message_prompt.h"
 #include "outbound/outbound.h"
-#include "screen/menu.h"
+#include "kit/menu.h"
 
 namespace zant {
 
@@ -15,11 +16,6 @@ class ConfigFile;
 // Q or Esc.
 void outbound_screen(const ConfigFile& cfg);
 
-// Shows message in the outbound's message window and reads an answer of at most size - 1
-// characters at its end (size 1: nothing can be typed; Enter or an extended key goes on).
-// The answer comes back without the blanks around it. Esc gives an empty answer and sets
-// *cancelled (when given); no control character is ever taken into an answer.
-std::string message_prompt(const std::string& message, int size, bool* cancelled = nullptr);
 // message_prompt of the failure text of an operation (size 1).
 void show_outbound_error(const char* operation, int error);
 

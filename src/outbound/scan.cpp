@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "outbound/outbound.h"
+#include "outbound/zones.h"
 
 namespace zant {
 
@@ -125,9 +126,10 @@ int find_outbound_file(OutboundSearch& search, OutboundEntry* record, const std:
 }
 
 int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table, int* list_error,
-                  std::vector<OutboundEntry>* locks) {
+                  std::vector<OutboundEntry>* locks, std::vector<std::string>* point_folders) {
   table->clear();
   if (locks != nullptr) locks->clear();
+  if (point_folders != nullptr) point_folders->clear();
   if (list_error != nullptr) *list_error = 0;
   if (prefix.empty()) return 0;
   // What the searches pattern by pattern find (find_outbound_file), in one pass over one
@@ -141,6 +143,9 @@ int scan_outbound(const std::string& prefix, std::vector<OutboundEntry>* table, 
   std::vector<std::int8_t> pattern_of(listing.size(), -1);
   std::size_t found = 0;
   for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (point_folders != nullptr && listing[i].is_directory && node_of_point_folder(listing[i].name)) {
+      point_folders->push_back(listing[i].name);
+    }
     if (!listable(listing[i])) continue;
     pattern_of[i] = static_cast<std::int8_t>(outbound_pattern_of(listing[i].name));
     if (pattern_of[i] >= 0) ++found;
@@ -206,8 +211,8 @@ void sort_outbound(std::vector<OutboundEntry>& table) {
 }
 
 int read_outbound(const std::string& prefix, const OwnAddress& own, std::vector<OutboundEntry>* table,
-                  int* list_error, std::vector<OutboundEntry>* locks) {
-  scan_outbound(prefix, table, list_error, locks);
+                  int* list_error, std::vector<OutboundEntry>* locks, std::vector<std::string>* point_folders) {
+  scan_outbound(prefix, table, list_error, locks, point_folders);
   for (OutboundEntry& entry : *table) derive_address(&entry, own);
   sort_outbound(*table);
   if (locks != nullptr) {

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "app/message.h"
+#include "dialog/message.h"
 #include "base/disk.h"
 #include "base/line_reader.h"
+#include "base/locale_text.h"
+#include "outbound/actions.h"
 #include "outbound/outbound_screen.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace zant {
 
@@ -51,7 +53,7 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
   }
   Window* win = win_create(VIEW_ROWS, VIEW_COLS, 0x70);
   BorderRecord border;
-  border.type = 0x241;
+  border.type = BT_SINGLE | BT_TOP_CENTER | BT_BOTTOM_CENTER;
   border.attr = 0x30;
   border.top_title = entry.shown_name.c_str();
   border.bottom_title = "press any key to continue";
@@ -61,7 +63,7 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
 
   DiskInterface& disk = program_disk();
   int fd = -1;
-  if (const int error = disk.open_read(prefix + entry.file_name, &fd); error != 0) {
+  if (const int error = disk.open_read(entry_directory(prefix, entry) + entry.file_name, &fd); error != 0) {
     show_outbound_error(CANNOT_OPEN, error);
     win_remove(win);
     win_destroy(win);
@@ -75,7 +77,8 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
   LineReader reader(disk, fd);
   TextLine line;
   while (reader.next(&line)) {
-    for (const char c : line.text) grid.put(c);
+    // The lines name files as the disk does, in the locale's character set.
+    for (const char c : locale_to_cells(line.text)) grid.put(c);
     if (!line.ending.empty()) grid.new_row();
   }
   win_select(win);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/startup.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
 
@@ -24,7 +26,7 @@ class MainMenu : public ::testing::Test {
   }
   int run(const char* script) {
     backend.push_script(script);
-    return main_menu(MainMenuScreens{options_screen, outbound_screen, event_screen});
+    return main_menu(MainMenuScreens{options_screen, outbound_screen, event_screen, {}});
   }
   test::QueueBackend backend;
 };

@@ -1,4 +1,7 @@
 #include "app/startup.h"
+#include "base/path.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -32,7 +32,8 @@ def run(zant, work, tz, *args):
     p = subprocess.run([zant] + list(args), cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True)
     if p.returncode != 0 or p.stderr:
         raise SystemExit("zant %s: status %d, stderr %r" % (" ".join(args), p.returncode, p.stderr))
-    return p.stdout.decode("utf-8")
+    # Names are printed as the disk has them: a name that is no UTF-8 keeps its bytes.
+    return p.stdout.decode("utf-8", "surrogateescape")
 
 
 def main():
@@ -56,7 +57,7 @@ def main():
             locks = [o for o in every if o["type"] == "Busy"]
             if every[len(objects):] != locks:
                 problems.append("%s: the locks do not come after the files: %r" % (tz, every))
-            if [(o["address"], o["name"], o.get("pid")) for o in locks] != [("250/1", "00fa0001.bsy", None)]:
+            if [(o["address"], o["name"], o.get("pid")) for o in locks] != [("1:250/1", "00fa0001.bsy", None)]:
                 problems.append("%s: locks %r" % (tz, locks))
 
             def real_name(o):
@@ -82,26 +83,28 @@ def main():
                     problems.append("%s: %s mtime %s is not local time" % (tz, o["name"], o["mtime"]))
                 if o["size"] != st.st_size:
                     problems.append("%s: %s size %r, on disk %d" % (tz, o["name"], o["size"], st.st_size))
-                if set(o) - {"name_hex"} != {"address", "type", "flavour", "size", "mtime", "name"}:
+                if set(o) - {"name_hex"} != {"address", "folder", "type", "flavour", "size", "mtime", "name"}:
                     problems.append("%s: keys %r" % (tz, sorted(o)))
+                if o["folder"] != "outbound":
+                    problems.append("%s: %s folder %r" % (tz, o["name"], o["folder"]))
             # The list's order: by address text, as the screen sorts.
             addresses = [o["address"] for o in objects]
             if addresses != sorted(addresses):
                 problems.append("%s: not in the list's order: %r" % (tz, addresses))
             # The same files in the same order as the text lines (which show the names in upper
-            # case, each byte as its code page 437 character, as the screen does).
+            # case, with the bytes the disk has).
             lines = run(zant, work, tz, "--list").splitlines()
             shown = [l.split()[-1] for l in lines]
             # Only ASCII letters are put in upper case (as DOS did).
-            if shown != ["".join(c.upper() if c.isascii() else c for c in n.decode("cp437")) for n in names]:
+            if shown != ["".join(c.upper() if c.isascii() else c for c in n.decode("utf-8", "surrogateescape")) for n in names]:
                 problems.append("%s: text lines %r, JSON %r" % (tz, shown, names))
         by_name = {o["name"]: o for o in objects}
         expect = {
-            "03e80001.hlo": ("1000/1", "Attach", "Hold"),
-            "00FA0001.CUT": ("250/1", "Packet", "Crash"),
-            "0005fff6.mo0": ("95/20", "ArcMail", "-------"),
-            "00fa0003.\ufffdlo": ("250/3", "Attach", "Normal"),
-            "00fa00\u00e4.dlo": ("250/0", "Attach", "Direct"),
+            "03e80001.hlo": ("1:1000/1", "Attach", "Hold"),
+            "00FA0001.CUT": ("1:250/1", "Packet", "Crash"),
+            "0005fff6.mo0": ("1:95/20", "ArcMail", "-------"),
+            "00fa0003.\ufffdlo": ("1:250/3", "Attach", "Normal"),
+            "00fa00\u00e4.dlo": ("1:250/0", "Attach", "Direct"),
         }
         for name, fields in expect.items():
             o = by_name.get(name)

@@ -77,12 +77,13 @@ TEST(ScriptPlan, MistakesAreUsage) {
   }
 }
 
-TEST(ScriptJson, StringsEscapedAndCp437InUtf8) {
+TEST(ScriptJson, StringsEscapedAndNamesAsTheDiskHasThem) {
   EXPECT_EQ(json_string("00fa0001.flo"), "\"00fa0001.flo\"");
   EXPECT_EQ(json_string("a\"b\\c"), "\"a\\\"b\\\\c\"");
   EXPECT_EQ(json_string(std::string("\x01\x1b", 2)), "\"\\u0001\\u001b\"");
-  // 0x80 is C cedilla, 0xE1 sharp s in code page 437.
-  EXPECT_EQ(json_string("\x80\xE1.flo"), "\"\xC3\x87\xC3\x9F.flo\"");
+  // In a UTF-8 locale a folder's UTF-8 name passes through; a byte that is no UTF-8 is U+FFFD.
+  EXPECT_EQ(json_string("ausg\xC3\xA4nge/"), "\"ausg\xC3\xA4nge/\"");
+  EXPECT_EQ(json_string("\x80.flo"), "\"\xEF\xBF\xBD.flo\"");
 }
 
 }  // namespace

@@ -23,12 +23,12 @@
 #ifdef ZANT_DRIVER_HEAP
 #include "base/heap.h"
 #endif
-#include "screen/backend.h"
+#include "kit/backend.h"
 #include "base/cp437.h"
-#include "screen/curses_backend.h"
+#include "term/terminal_backend.h"
 #include "base/exit.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace {
 

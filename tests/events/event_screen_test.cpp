@@ -10,10 +10,12 @@
 
 #include "app/main_menu.h"
 #include "app/startup.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 #include "events/event_file.h"
-#include "screen/field_editor.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "kit/field_editor.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
@@ -236,6 +238,13 @@ TEST_F(EventScreen, PgDnAndPgUpPageThroughEveryEvent) {
     EXPECT_EQ(backend_.cursors.back().row, c.cursor_row);
     EXPECT_EQ(file(), numbered_events(c.events));  // Esc saves nothing
   }
+}
+
+// With one page and nowhere to go, PgDn and PgUp do nothing: the edit goes on where it was.
+TEST_F(EventScreen, PageKeysWithoutAPageToGoToLeaveTheEditAlone) {
+  disk_.put(EVENT_FILE_NAME, "Ev one\r\nEv two\r\n");
+  run("<end><pgdn><pgup><g-pgdn>X<down><pgup><end>Y<f10>");
+  EXPECT_EQ(file(), "Ev oneX\r\nEv twoY\r\n");
 }
 
 TEST_F(EventScreen, RowEditedOnTheSecondPageIsSaved) {

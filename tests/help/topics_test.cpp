@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/message.h"
+#include "dialog/message.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "options/edit_tools.h"
 #include "options/group_form.h"
 #include "options/list_editor.h"
 #include "options/options_menu.h"
-#include "screen/help_file.h"
+#include "help/help_file.h"
 
 namespace zant {
 namespace {

@@ -1,16 +1,29 @@
 #!/usr/bin/env python3
 """Checks the layers by their #include lines.
 
-    include_check.py SRC_ROOT --base FILE... --model FILE...
+    include_check.py SRC_ROOT --model FILE...
     include_check.py --self-test
 
-Every file of src/base/ includes nothing above it: its quoted includes are base/ headers.
-Model files (the configuration store, the outbound naming and scan, the event file) include
-nothing from screen/ or app/, directly or through the headers they include; the headers of
-src/ they reach are followed. System headers (<...>) are not looked at. Model code never
-prints either: the model files and the headers of their own folder that they reach write
-nothing to standard output or standard error (formatting into a buffer is fine). Prints one
-line per fault, "FILE:LINE: ...", and ends with status 1 when it found any.
+Every file under SRC_ROOT belongs to one layer, and includes (with "...") only headers of
+the layers below it:
+
+    base     base
+    models   base, models        (the configuration store, the outbound and event models)
+    kit      base, kit
+    term     base, kit, term     (the terminal implements the kit's backend seam)
+    help     base, kit, help
+    dialog   base, kit, help, dialog
+    screens  base, kit, help, dialog, models, screens
+    cli      base, models, cli
+    app      everything          (main.cpp too)
+
+A file's layer is its folder's (src/base/ is base, src/kit/ kit, ...). The model files are
+the sources of the model libraries given after --model and every header they include;
+the other files of their folders (outbound/, events/) are screens, and so are options/
+and colors/. Model code also never prints: the model files write nothing to standard
+output or standard error (formatting into a buffer is fine). System headers (<...>) are
+not looked at. Prints one line per fault, "FILE:LINE: ...", and ends with status 1 when it
+found any.
 """
 import os
 import re
@@ -18,21 +31,26 @@ import sys
 import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-# What model code must not reach: the screen kit and the program shell.
-FORBIDDEN_FOR_MODELS = ("screen/", "app/")
 # Writing to the terminal's streams; snprintf and the like (into a buffer) do not match.
 PRINTING = re.compile(r"\b(printf|vprintf|puts|fputs|putchar|perror)\s*\(|\bfprintf\s*\(\s*std|"
                       r"std::(cout|cerr|clog)\b|\bstd(out|err)\b")
 
-
-def printing_lines(path):
-    found = []
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for number, line in enumerate(f, 1):
-            code = line.split("//", 1)[0]
-            if PRINTING.search(code):
-                found.append((number, line.strip()))
-    return found
+ALLOWED = {
+    "base": {"base"},
+    "models": {"base", "models"},
+    "kit": {"base", "kit"},
+    "term": {"base", "kit", "term"},
+    "help": {"base", "kit", "help"},
+    "dialog": {"base", "kit", "help", "dialog"},
+    "screens": {"base", "kit", "help", "dialog", "models", "screens"},
+    "cli": {"base", "models", "cli"},
+    "app": {"base", "models", "kit", "term", "help", "dialog", "screens", "cli", "app"},
+}
+FOLDER_LAYER = {
+    "base": "base", "kit": "kit", "term": "term", "help": "help", "dialog": "dialog",
+    "config": "models", "outbound": "screens", "events": "screens", "options": "screens",
+    "colors": "screens", "cli": "cli", "app": "app",
+}
 
 
 def includes(path):
@@ -48,52 +66,84 @@ def includes(path):
     return found
 
 
-def check_base(src, files):
-    faults = []
-    for path in files:
-        found = includes(path)
+def printing_lines(path):
+    found = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            code = line.split("//", 1)[0]
+            if PRINTING.search(code):
+                found.append((number, line.strip()))
+    return found
+
+
+def source_files(src):
+    for folder, _, names in os.walk(src):
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp")):
+                yield os.path.relpath(os.path.join(folder, name), src)
+
+
+MODEL_FOLDERS = ("config", "outbound", "events")
+
+
+def model_files(src, starts):
+    """The model sources and the headers of the model folders they reach, as paths
+    relative to src. A header whose .cpp beside it is no model source belongs to that
+    source's layer (outbound/outbound_screen.h is a screen's), whoever includes it."""
+    sources = {os.path.relpath(os.path.abspath(s), os.path.abspath(src)) for s in starts}
+    seen = set()
+    stack = list(sources)
+    while stack:
+        rel = stack.pop()
+        if rel in seen or not os.path.isfile(os.path.join(src, rel)):
+            continue
+        if rel not in sources:
+            if rel.split(os.sep)[0] not in MODEL_FOLDERS:
+                continue
+            twin = os.path.splitext(rel)[0] + ".cpp"
+            if os.path.isfile(os.path.join(src, twin)) and twin not in sources:
+                continue
+        seen.add(rel)
+        found = includes(os.path.join(src, rel))
         if isinstance(found, str):
-            faults.append("%s: %s" % (path, found))
+            continue
+        for _, header in found:
+            stack.append(header)
+    return seen
+
+
+def layer_of(rel, models):
+    if rel in models:
+        return "models"
+    parts = rel.split(os.sep)
+    if len(parts) == 1:
+        return "app"  # main.cpp
+    return FOLDER_LAYER.get(parts[0])
+
+
+def check(src, model_starts):
+    src = os.path.abspath(src)
+    models = model_files(src, model_starts)
+    faults = []
+    for rel in source_files(src):
+        layer = layer_of(rel, models)
+        if layer is None:
+            faults.append("%s: in a folder of no layer (add it to the layer table)" % rel)
+            continue
+        found = includes(os.path.join(src, rel))
+        if isinstance(found, str):
+            faults.append("%s: %s" % (rel, found))
             continue
         for number, header in found:
-            if not header.startswith("base/"):
-                faults.append("%s:%d: includes %s (base/ includes only base/)" % (path, number, header))
-    return faults
-
-
-def check_model(src, files):
-    faults = []
-    for start in files:
-        # Depth first through the src/ headers this file reaches; way is the chain of files
-        # from start to the one being read.
-        seen = set()
-        stack = [(start, [os.path.relpath(start, src)])]
-        while stack:
-            path, way = stack.pop()
-            real = os.path.realpath(path)
-            if real in seen:
-                continue
-            seen.add(real)
-            found = includes(path)
-            if isinstance(found, str):
-                faults.append("%s: %s" % (path, found))
-                continue
-            # The model's own folder: the start file's, e.g. config/ for config/reader.cpp.
-            if os.path.dirname(real) == os.path.dirname(os.path.realpath(start)):
-                for number, text in printing_lines(path):
-                    faults.append("%s:%d: prints (%s) (model code hands its notices back)" % (path, number, text))
-            for number, header in found:
-                if header.startswith(FORBIDDEN_FOR_MODELS):
-                    if len(way) == 1:
-                        faults.append("%s:%d: includes %s (model code includes nothing from screen/ or app/)"
-                                      % (start, number, header))
-                    else:
-                        faults.append("%s: includes %s (through %s) (model code includes nothing from "
-                                      "screen/ or app/)" % (start, header, " -> ".join(way)))
-                    continue
-                candidate = os.path.join(src, header)
-                if os.path.isfile(candidate):
-                    stack.append((candidate, way + [header]))
+            if not os.path.isfile(os.path.join(src, header)):
+                continue  # a header beside the file, or of another root: not a layer's
+            target = layer_of(header, models)
+            if target not in ALLOWED[layer]:
+                faults.append("%s:%d: includes %s (%s code includes only %s)"
+                              % (rel, number, header, layer, ", ".join(sorted(ALLOWED[layer]))))
+        if layer == "models":
+            for number, text in printing_lines(os.path.join(src, rel)):
+                faults.append("%s:%d: prints (%s) (model code hands its notices back)" % (rel, number, text))
     return sorted(set(faults))
 
 
@@ -101,68 +151,83 @@ def run(argv):
     if not argv:
         print(__doc__.strip().split("\n\n")[0], file=sys.stderr)
         return 2
-    src = os.path.abspath(argv[0])
-    base, model, target = [], [], None
+    src = argv[0]
+    starts = []
+    target = None
     for a in argv[1:]:
-        if a == "--base":
-            target = base
-        elif a == "--model":
-            target = model
+        if a == "--model":
+            target = starts
+        elif a == "--base":
+            target = []  # the base files are found by their folder now
         elif target is None:
-            print("include_check.py: %s: give --base or --model first" % a, file=sys.stderr)
+            print("include_check.py: %s: give --model first" % a, file=sys.stderr)
             return 2
         elif a:
-            target.append(os.path.abspath(a))
-    faults = check_base(src, base) + check_model(src, model)
+            target.append(a)
+    faults = check(src, starts)
     for f in faults:
         print(f)
     return 1 if faults else 0
 
 
 def self_test():
-    """The check finds a direct and an indirect screen include, and passes a clean tree."""
+    """A clean tree passes; every planted sideways or upward include is found."""
+    clean = {
+        "base/ok.h": "#pragma once\n",
+        "base/ok.cpp": '#include "base/ok.h"\n#include <string>\n',
+        "config/store.h": '#pragma once\n#include "base/ok.h"\n',
+        "config/store.cpp": '#include "config/store.h"\n#include <cstdio>\n'
+                            'void f(char* b) { std::snprintf(b, 4, "%d", 1); }  // stderr\n',
+        "outbound/model.h": '#pragma once\n#include "config/store.h"\n',
+        "outbound/model.cpp": '#include "outbound/model.h"\n',
+        "outbound/screen.cpp": '#include "outbound/model.h"\n#include "dialog/message.h"\n#include "kit/window.h"\n',
+        "kit/window.h": "#pragma once\n",
+        "kit/window.cpp": '#include "kit/window.h"\n',
+        "term/painter.cpp": '#include "kit/window.h"\n',
+        "help/viewer.h": '#pragma once\n#include "kit/window.h"\n',
+        "dialog/message.h": '#pragma once\n#include "help/viewer.h"\n',
+        "options/form.cpp": '#include "dialog/message.h"\n#include "config/store.h"\n',
+        "cli/commands.cpp": '#include "outbound/model.h"\n',
+        "app/startup.cpp": '#include "cli/commands.h"\n#include "term/painter.h"\n#include "options/form.h"\n',
+        "main.cpp": '#include "app/startup.h"\n',
+    }
+    planted = {
+        "base/bad.cpp": ('#include "base/ok.h"\n#include "kit/window.h"\n', "base/bad.cpp:2: includes kit/window.h"),
+        "kit/up.cpp": ('#include "dialog/message.h"\n', "kit/up.cpp:1: includes dialog/message.h"),
+        "term/side.cpp": ('#include "help/viewer.h"\n', "term/side.cpp:1: includes help/viewer.h"),
+        "help/dlg.cpp": ('#include "dialog/message.h"\n', "help/dlg.cpp:1: includes dialog/message.h"),
+        "dialog/model.cpp": ('#include "config/store.h"\n', "dialog/model.cpp:1: includes config/store.h"),
+        "options/app.cpp": ('#include "app/startup.h"\n', "options/app.cpp:1: includes app/startup.h"),
+        "cli/kit.cpp": ('#include "kit/window.h"\n', "cli/kit.cpp:1: includes kit/window.h"),
+        "config/screen.cpp": ('#include "outbound/screen.h"\n', "config/screen.cpp:1: includes outbound/screen.h"),
+        "config/prints.cpp": ('#include <iostream>\nvoid say() { std::cerr << "x"; }\n', "config/prints.cpp:2: prints"),
+    }
+    problems = []
     with tempfile.TemporaryDirectory() as src:
-        files = {
-            "base/ok.cpp": '#include "base/ok.h"\n#include <string>\n',
-            "base/ok.h": "#pragma once\n",
-            "base/bad.cpp": '#include "base/ok.h"\n#include "screen/cell.h"\n',
-            "config/clean.cpp": '#include "config/clean.h"\n#include "base/ok.h"\n',
-            "config/clean.h": '#pragma once\n#include "base/ok.h"\n',
-            "config/direct.cpp": '#include "app/startup.h"\n',
-            "config/indirect.cpp": '#include "config/helper.h"\n',
-            "config/helper.h": '#pragma once\n#include "screen/window.h"\n',
-            "screen/cell.h": "", "screen/window.h": "", "app/startup.h": "",
-            "config/formats.cpp": '#include <cstdio>\nvoid f(char* b) { std::snprintf(b, 4, "%d", 1); }  // stderr\n',
-            "config/prints.cpp": '#include "config/prints.h"\n',
-            "config/prints.h": '#pragma once\n#include <iostream>\ninline void say() { std::cerr << "x"; }\n',
-        }
-        for name, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(src, name)), exist_ok=True)
+        def write(name, text):
+            os.makedirs(os.path.dirname(os.path.join(src, name)) or src, exist_ok=True)
             with open(os.path.join(src, name), "w") as f:
                 f.write(text)
-        clean = check_base(src, [os.path.join(src, "base/ok.cpp")]) + \
-            check_model(src, [os.path.join(src, "config/clean.cpp"), os.path.join(src, "config/formats.cpp")])
-        prints = check_model(src, [os.path.join(src, "config/prints.cpp")])
-        bad_base = check_base(src, [os.path.join(src, "base/bad.cpp")])
-        direct = check_model(src, [os.path.join(src, "config/direct.cpp")])
-        indirect = check_model(src, [os.path.join(src, "config/indirect.cpp")])
-        problems = []
-        if clean:
-            problems.append("a clean tree has faults: %s" % clean)
-        if len(bad_base) != 1 or "bad.cpp:2: includes screen/cell.h" not in bad_base[0]:
-            problems.append("a base file including screen/cell.h was not found: %s" % bad_base)
-        if len(direct) != 1 or "includes app/startup.h" not in direct[0]:
-            problems.append("a model file including app/startup.h was not found: %s" % direct)
-        if len(indirect) != 1 or "includes screen/window.h (through config/indirect.cpp -> config/helper.h)" \
-                not in indirect[0]:
-            problems.append("a screen header reached through a model header was not found: %s" % indirect)
-        if len(prints) != 1 or "prints.h:3: prints" not in prints[0]:
-            problems.append("a model header that prints was not found: %s" % prints)
-        for p in problems:
-            print("self-test: " + p)
-        if not problems:
-            print("self-test: every fault found, the clean tree passes")
-        return 1 if problems else 0
+        for name, text in clean.items():
+            write(name, text)
+        for header in ("cli/commands.h", "term/painter.h", "options/form.h", "app/startup.h", "outbound/screen.h"):
+            write(header, "#pragma once\n")
+        starts = [os.path.join(src, n) for n in ("config/store.cpp", "outbound/model.cpp")]
+        found = check(src, starts)
+        if found:
+            problems.append("a clean tree has faults: %s" % found)
+        for name, (text, expected) in planted.items():
+            write(name, text)
+            model = [os.path.join(src, name)] if name.startswith("config/") else []
+            found = check(src, starts + model)
+            if len(found) != 1 or expected not in found[0]:
+                problems.append("%s: expected one fault '%s', got %s" % (name, expected, found))
+            os.unlink(os.path.join(src, name))
+    for p in problems:
+        print("self-test: " + p)
+    if not problems:
+        print("self-test: every planted include found, the clean tree passes")
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

@@ -7,8 +7,8 @@
 #include "options/pickers.h"
 #include "options_fixture.h"
 #include "app/main_menu.h"
-#include "screen/screen.h"
-#include "screen/window.h"
+#include "kit/screen.h"
+#include "kit/window.h"
 
 namespace zant {
 namespace {

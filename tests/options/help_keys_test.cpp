@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/help.h"
 #include "help/help_source.h"
 #include "options/edit_tools.h"
 #include "colors/color_editor.h"
@@ -15,7 +16,7 @@
 #include "options/options_menu.h"
 #include "options/pickers.h"
 #include "options_fixture.h"
-#include "screen/help_viewer.h"
+#include "help/help_viewer.h"
 
 namespace zant {
 namespace {

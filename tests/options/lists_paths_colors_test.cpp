@@ -7,7 +7,7 @@
 #include "options/list_editor.h"
 #include "options/path_picker.h"
 #include "options_fixture.h"
-#include "screen/screen.h"
+#include "kit/screen.h"
 
 namespace zant {
 namespace {
@@ -164,6 +164,13 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
       {"no/parent", "<ret>ynn", "no/parent/", false, "no/parent"},
       {"no/parent", "<ret>yy<c-home>out<ret>", "out/", true, "no/parent"},
       {"out", "<c-home><ret>", "(none)", false, ""},
+      // The blanks a comment left after the path ("Hold out/ ; the outbound") name no
+      // folder: a path that ends in its separator stays exactly as stored.
+      {"out/ ", "<ret>", "out/ ", true, ""},
+      {"out/  ", "<esc>", "out/  ", true, ""},
+      {"out ", "<ret>", "out/", true, ""},
+      {"new/ ", "<ret>yx", "new/ ", true, "new"},
+      {"new ", "<ret>yx", "new/", true, "new"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " " + c.keys);
@@ -197,6 +204,7 @@ TEST_F(PathPicker, MissingFilesAreKeptOrEditedAgain) {
     bool marked;
   } cases[] = {
       {"file.txt", "<ret>", "file.txt", true},
+      {"file.txt  ", "<ret>", "file.txt  ", true},
       {"out", "<ret>", "out", true},  // a directory satisfies a file keyword
       {"gone.txt", "<ret>x", "gone.txt", true},
       {"gone.txt", "<ret><esc>", "gone.txt", true},

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 #include "base/disk.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
-#include "screen/screen.h"
+#include "kit/screen.h"
 
 namespace zant::test {
 

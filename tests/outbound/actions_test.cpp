@@ -87,10 +87,11 @@ TEST(OutboundDestination, EachRefusedPartIsNamed) {
       {"250/1@fidonet", &own, "", false},
       {"250/1@Fido-Net", &own, "", false},
       {"250/1", &none, "", false},
-      {"2:250/1", &own, "zone 2 is not this node's zone 1", false},
+      {"2:250/1", &own, "", false},  // a zone no Address line lists: said, not refused
+      {"0:250/1", &own, "zone 0 is no zone", false},
       {"1:250/1", &zoneless, "zone 1 cannot be checked: this node's Address has no zone", false},
       {"1:250/1", &none, "zone 1 cannot be checked: this node's Address has no zone", false},
-      {"250/1.1", &own, "points are not handled (point 1)", false},
+      {"250/1.1", &own, "", false},
       {"250", &own, MSG_BAD_ADDRESS, false},
       {"abc/def", &own, MSG_BAD_ADDRESS, false},
       {"250/65536", &own, MSG_BAD_ADDRESS, false},
@@ -104,9 +105,11 @@ TEST(OutboundDestination, EachRefusedPartIsNamed) {
       // The own address: taken, but said (the screen asks, a script refuses).
       {"100/10", &own, "", true},
       {"1:100/10.0", &own, "", true},
-      // A point's boss is another node; so are the own node's points (refused as points).
+      // A point's boss is another node; so are the own node's points.
       {"1:250/1", &point, "", false},
-      {"250/1.5", &point, "points are not handled (point 5)", false},
+      {"250/1.5", &point, "", true},
+      {"1:250/1.6", &point, "", false},
+      {"100/10.1", &own, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

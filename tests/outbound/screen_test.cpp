@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "outbound/outbound_screen.h"
-#include "screen/backend.h"
-#include "screen/help_viewer.h"
-#include "screen/item_painter.h"
-#include "screen/keys.h"
+#include "kit/backend.h"
+#include "help/help_viewer.h"
+#include "kit/item_painter.h"
+#include "kit/keys.h"
 #include "support/memory_disk.h"
 #include "support/screen_text.h"
 
@@ -235,10 +237,9 @@ TEST_F(OutboundScreen, BadAddressEndsTheCommandWithItsReason) {
     const char* answer;
     const char* reason;
   } cases[] = {
-      {"2:250/1", "zone 2 is not this node's zone 1                "},
+      {"0:250/1", "zone 0 is no zone                               "},
       {"250", "Address must be net/node, for example 250/1     "},
       {"abc/def", "Address must be net/node, for example 250/1     "},
-      {"250/1.5", "points are not handled (point 5)                "},
       {"1:0/0", "0/0 is no node                                  "},
   };
   for (const Case& c : cases) {

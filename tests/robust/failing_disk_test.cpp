@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "dialog/colors.h"
+#include "dialog/help.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
 #include "events/event_file.h"
 #include "events/event_screen.h"
 #include "options/options_menu.h"
 #include "outbound/actions.h"
-#include "screen/screen.h"
+#include "kit/screen.h"
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"

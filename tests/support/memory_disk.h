@@ -242,6 +242,19 @@ class MemoryDisk : public DiskInterface {
     files[p].directory = true;
     return 0;
   }
+  int rmdir(const std::string& path) override {
+    if (int e = hit("rmdir")) return e;
+    const std::string p = norm(path);
+    auto it = files.find(p);
+    if (it == files.end()) return ENOENT;
+    if (!it->second.directory) return ENOTDIR;
+    const std::string inside = p + "/";
+    for (const auto& [other, node] : files) {
+      if (other.compare(0, inside.size(), inside) == 0) return ENOTEMPTY;
+    }
+    files.erase(it);
+    return 0;
+  }
   int list_directory(const std::string& directory, std::vector<DiskDirEntry>* entries) override {
     entries->clear();
     if (int e = hit("list_directory")) return e;

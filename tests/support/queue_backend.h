@@ -3,8 +3,8 @@
 #include <deque>
 #include <string_view>
 
-#include "screen/backend.h"
-#include "screen/keys.h"
+#include "kit/backend.h"
+#include "kit/keys.h"
 
 namespace zant::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cell.h"
+#include "kit/cell.h"
 #include "base/cp437.h"
 
 namespace zant::test {

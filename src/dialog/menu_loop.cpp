@@ -1,0 +1,51 @@
+#include "dialog/menu_loop.h"
+
+#include <cstdint>
+
+#include "dialog/help.h"
+#include "kit/screen.h"
+
+namespace zant {
+
+MenuChoice run_menu(Menu* menu, int row, int col, int options, const std::function<const char*(int row)>& topic_of,
+                    AfterHelp after_help, bool highlight) {
+  const int first_row = row;
+  const int first_col = col;
+  for (;;) {
+    if (highlight) menu_highlight(menu, row, col, 1);
+    MenuChoice choice;
+    int ch = 0;
+    int scan = 0;
+    menu_read(menu, row, col, &choice.row, &choice.col, &ch, &scan, options);
+    key_flush();
+    choice.key = KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
+    if (choice.row >= 0) {
+      row = choice.row;
+      col = choice.col;
+    }
+    if (choice.key != keys::F1) return choice;
+    if (const char* topic = topic_of ? topic_of(row) : nullptr) show_help(topic);
+    if (after_help == AfterHelp::Restart) {
+      row = first_row;
+      col = first_col;
+    }
+  }
+}
+
+void WindowOwner::reset(Window* win) {
+  if (win_ != nullptr) {
+    if (win_shown(win_)) win_remove(win_);
+    win_destroy(win_);
+  }
+  win_ = win;
+}
+
+void MenuOwner::reset(Menu* menu) {
+  if (menu_ != nullptr) {
+    if (Window* win = menu_window(menu_); win != nullptr && win_shown(win)) win_remove(win);
+    menu_destroy(menu_);
+  }
+  menu_ = menu;
+}
+
+}  // namespace zant

@@ -1,7 +1,0 @@
-# The help service: the help file reader (no windows) and the viewer over the window kit.
-add_library(zant_help STATIC
-  src/screen/help_file.cpp
-  src/screen/help_viewer.cpp
-)
-target_include_directories(zant_help PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(zant_help PUBLIC zant_screen)
