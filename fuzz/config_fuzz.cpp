@@ -173,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConfigFile again;
   check(again.read_config(disk, path), "the saved file is readable");
   check_table(again);
-  if (reads_back) {
+  // A file's encoding is decided by its bytes when it is read: an edit that removed the
+  // only line that was no UTF-8 leaves a UTF-8 file, whose values then read otherwise.
+  if (reads_back && again.encoding() == cfg.encoding()) {
     for (int row = 0; row < KEYWORD_COUNT; ++row) {
       check(again.keyword_marked(row) == cfg.keyword_marked(row), "marks read back");
       if (cfg.row(row).type != KT_FLAG && cfg.keyword_marked(row))

@@ -158,7 +158,10 @@ std::string utf8_to_codepage(CodePage page, std::string_view utf8, bool* exact) 
       continue;
     }
     i += length;
-    const auto byte = unicode_to_codepage(page, cp);
+    auto byte = unicode_to_codepage(page, cp);
+    // The pictures of the control codes (♪ is 0x0D, ◙ 0x0A) are no text: as bytes they
+    // would end a line or vanish from it.
+    if (byte && (*byte < 0x20 || *byte == 0x7F) && cp != *byte) byte.reset();
     if (!byte && exact) *exact = false;
     out += byte ? static_cast<char>(*byte) : '?';
   }

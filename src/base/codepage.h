@@ -36,8 +36,9 @@ std::optional<std::uint8_t> unicode_to_codepage(CodePage page, char32_t cp);
 // UTF-8 for one byte, and for a whole text, of the code page.
 std::string codepage_glyph_utf8(CodePage page, std::uint8_t ch);
 std::string codepage_to_utf8(CodePage page, std::string_view bytes);
-// UTF-8 into the code page: a character it lacks, and each byte of a broken sequence,
-// becomes '?' and *exact (when given) is set false.
+// UTF-8 into the code page: a character it lacks, the picture of a control code (which
+// as a byte would be that control character), and each byte of a broken sequence become
+// '?' and *exact (when given) is set false.
 std::string utf8_to_codepage(CodePage page, std::string_view utf8, bool* exact = nullptr);
 
 // One UTF-8 sequence's bytes for a code point.

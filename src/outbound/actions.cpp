@@ -510,13 +510,6 @@ DestinationCheck check_destination(std::string_view answer, const OutboundSettin
   return check;
 }
 
-std::string node_base_name(int net, int node) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04x%04x", static_cast<unsigned>(net) & 0xFFFFu,
-                static_cast<unsigned>(node) & 0xFFFFu);
-  return text;
-}
-
 int NodeLock::acquire(const std::string& prefix, int net, int node) {
   std::vector<DiskDirEntry> names;
   if (int error = program_disk().list_names(prefix, &names); error != 0) return error;

@@ -196,6 +196,13 @@ std::optional<int> zone_of_folder_name(std::string_view outbound_name, std::stri
   return static_cast<int>(*zone);
 }
 
+std::string node_base_name(int net, int node) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04x%04x", static_cast<unsigned>(net) & 0xFFFFu,
+                static_cast<unsigned>(node) & 0xFFFFu);
+  return text;
+}
+
 std::string point_folder_name(int net, int node) { return node_base_name(net, node) + ".pnt"; }
 
 std::optional<std::pair<int, int>> node_of_point_folder(std::string_view name) {

@@ -71,6 +71,7 @@ TEST(CodePage, TextBothWaysAndWhatAPageLacks) {
       {CodePage::Cp437, "x€y", "x?y", false},
       {CodePage::Cp437, "x\xE2\x94", "x??", false},  // a cut-off sequence
       {CodePage::Cp866, "tab\there", "tab\there", true},
+      {CodePage::Cp437, "a♪b◙c⌂", "a?b?c?", false},  // pictures of CR, LF and DEL are no text
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.utf8);

@@ -68,6 +68,10 @@ def main():
         with open(os.path.join(boss, "binkd.conf"), "w") as f:
             f.write(binkd_config(boss, ["2:250/10", "1:100/10"], 2, [
                 "oport %d" % port,
+                # One session at a time: the point's node answers for both its addresses in
+                # the first, and the second finds nothing left (two at once would race for
+                # the node's locks).
+                "maxclients 1",
                 "node 2:250/10.5@fidonet 127.0.0.1:%d -" % port,
                 "node 1:100/1@fidonet 127.0.0.1:%d -" % port,
             ]))

@@ -82,6 +82,12 @@ TEST_F(ConfigEncoding, ValuesTheCodePageCannotShowAreKeptAsTheFileHasThem) {
   // A value set anew is exact again.
   set_keyword_value(KW_SYSTEM, "Lakeside");
   EXPECT_TRUE(cfg_.shown_exactly(KW_SYSTEM));
+  // The picture of LF (◙) is no line feed in the value: it is shown as '?' and kept.
+  read_text("System a\xE2\x97\x99" "b \xC3\xBC\r\nSysop Jo\r\n");
+  EXPECT_EQ(std::string(value(KW_SYSTEM)), "a?b \x81");
+  EXPECT_FALSE(cfg_.shown_exactly(KW_SYSTEM));
+  set_keyword_value(KW_SYSOP, "Ann");
+  EXPECT_EQ(config_text(), "System a\xE2\x97\x99" "b \xC3\xBC\r\nSysop Ann\r\n");
   // Characters no code page of zant has: the notice names none.
   read_text("System \xE2\x82\xAC and \xCE\xA9\r\n");
   EXPECT_EQ(cfg_.unshowable_notice(KW_SYSTEM), "System holds characters this screen cannot show; edit the line by hand");
