@@ -3,6 +3,7 @@
 add_library(zant_dialog STATIC
   src/dialog/colors.cpp
   src/dialog/desktop.cpp
+  src/dialog/edit_line.cpp
   src/dialog/help.cpp
   src/dialog/message.cpp
   src/dialog/menu_loop.cpp

@@ -8,11 +8,11 @@
 namespace zant {
 
 MenuChoice run_menu(Menu* menu, int row, int col, int options, const std::function<const char*(int row)>& topic_of,
-                    AfterHelp after_help, bool highlight) {
+                    AfterHelp after_help, const std::function<void(int row)>& before_read) {
   const int first_row = row;
   const int first_col = col;
   for (;;) {
-    if (highlight) menu_highlight(menu, row, col, 1);
+    if (before_read) before_read(row);
     MenuChoice choice;
     int ch = 0;
     int scan = 0;

@@ -23,9 +23,11 @@ enum class AfterHelp { Resume, Restart };
 // Reads menu from (row, col) with read options until a key other than F1 ends the read;
 // typed-ahead keys are flushed after each read. F1 (bound by the caller to end the read)
 // shows the help topic of the item under the bar, topic_of(row), and the read goes on.
-// highlight: the item is highlighted before each read (the forms and choice windows).
+// before_read (when given) runs before each read with the item it starts on (to highlight
+// it, or to make the menu's window the current one again).
 MenuChoice run_menu(Menu* menu, int row, int col, int options, const std::function<const char*(int row)>& topic_of,
-                    AfterHelp after_help = AfterHelp::Resume, bool highlight = false);
+                    AfterHelp after_help = AfterHelp::Resume,
+                    const std::function<void(int row)>& before_read = nullptr);
 
 // A window that is taken off the screen (when shown) and destroyed with its owner.
 class WindowOwner {

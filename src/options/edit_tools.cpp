@@ -12,6 +12,7 @@
 #include "dialog/colors.h"
 #include "dialog/desktop.h"
 #include "dialog/help.h"
+#include "dialog/edit_line.h"
 #include "dialog/message.h"
 #include "help/help_viewer.h"
 #include "kit/field_editor.h"
@@ -41,11 +42,6 @@ Geometry geometry_for(int max_length) {
   if (max_length <= 200) return {max_length / 50 + 1, 50, SCROLL_NONE};
   if (max_length <= 400) return {4, 50, SCROLL_UP_DOWN};
   return {8, 50, SCROLL_UP_DOWN};
-}
-
-std::string trimmed(std::string text) {
-  clean_text(text, CT_REMOVE_TRAILING_WS);
-  return text;
 }
 
 }  // namespace
@@ -186,33 +182,18 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
   FieldSpec spec = edit_line_field(field_rows, field_cols, options);
   spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
   const int size = long_field.capacity != 0 ? long_field.size : max_length;
-
-  std::vector<char> result(static_cast<std::size_t>(size) + 1, '\0');
-  KeyEvent ended_by{};
-  field_edit(win, initial.c_str(), result.data(), size, spec, &ended_by);
-  key_flush();
+  const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, field_rows * field_cols);
+  const EditedLine edited = edit_line(win, initial, spec, size, capacity);
   win_remove(win);
   win_destroy(win);
-
-  if (ended_by.ch != 13) return index;
-  const std::string accepted = trimmed(result.data());
-
-  // What the field showed: leading blanks skipped in a wrapping field, cut to its capacity.
-  // A stored value longer than even a long field holds, accepted as it was shown, stays whole.
-  const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, field_rows * field_cols);
-  std::string shown = initial;
-  if (field_rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
-  if (entry.value && static_cast<int>(shown.size()) > capacity &&
-      accepted == trimmed(shown.substr(0, static_cast<std::size_t>(capacity)))) {
+  if (!edited.accepted) return index;
+  // Accepted as it was shown: the stored text stays, whole and with the blanks before a
+  // comment.
+  if (entry.value && edited.unchanged) {
     cfg.set_mark(index);
     return index;
   }
-  // Accepted as it was: the stored text stays, blanks before a comment included.
-  if (entry.value && !accepted.empty() && accepted == trimmed(initial)) {
-    cfg.set_mark(index);
-    return index;
-  }
-
+  const std::string& accepted = edited.text;
   if (!accepted.empty()) {
     cfg.set_keyword_value(index, accepted);
     cfg.set_mark(index);

@@ -6,6 +6,7 @@
 #include "dialog/colors.h"
 #include "dialog/desktop.h"
 #include "dialog/help.h"
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "help/help_viewer.h"
 #include "kit/menu.h"
@@ -128,24 +129,20 @@ int run_group_form(ConfigFile& cfg, int label_width, const char* title, const fo
     menu_display(menu, where, item_count, label_width, 0, 0, options_border(window_color(ColorRole::OptionsFrame), title));
 
     for (;;) {
-      menu_highlight(menu, current, 0, 1);
-      int row = current;
-      int col = 0;
-      int ch = 0;
-      int scan = 0;
-      menu_read(menu, current, 0, &row, &col, &ch, &scan, MR_START_AT | MR_RESUME);
-      if (row >= 0 && row < item_count) current = row;
-      key_flush();
+      // F1 shows the topic of the row under the bar: its name field.
+      const MenuChoice choice = run_menu(
+          menu, current, 0, MR_START_AT | MR_RESUME,
+          [&cfg, items, item_count](int row) {
+            return row >= 0 && row < item_count ? cfg.row(items[row].keyword).name : nullptr;
+          },
+          AfterHelp::Resume, [menu](int row) { menu_highlight(menu, row, 0, 1); });
+      if (choice.row >= 0 && choice.row < item_count) current = choice.row;
       const int k = items[current].keyword;
       const keyword_entry& entry = cfg.row(k);
-      if (ch == keys::ESC.ch || entry.type == KT_NONE) {
+      if (choice.key.ch == keys::ESC.ch || entry.type == KT_NONE) {
         win_remove(menu_window(menu));
         menu_destroy(menu);
         return FORM_DONE;
-      }
-      if (ch == 0 && scan == keys::F1.scan) {
-        show_help(entry.name);
-        continue;
       }
       if (entry.type == KT_FLAG) {
         cfg.toggle_mark(k);

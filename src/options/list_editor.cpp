@@ -10,6 +10,8 @@
 #include "config/keywords.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
+#include "dialog/edit_line.h"
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "help/help_viewer.h"
 #include "kit/field_editor.h"
@@ -72,31 +74,16 @@ std::string& edit_line(std::string& text, int screen_row, int screen_column, int
     rows = 1;
     options &= ~FE_WORD_WRAP;
   }
-  Window* win = open_titled_window(width, rows, title, screen_row, screen_column);
-  if (win == nullptr) return text;
+  const WindowOwner win(open_titled_window(width, rows, title, screen_row, screen_column));
+  if (!win) return text;
   FieldSpec spec = edit_line_field(rows, width, options);
   spec.capacity = static_cast<std::uint16_t>(long_field.capacity);
   const int size = long_field.capacity != 0 ? long_field.size : max_length;
-  std::vector<char> result(static_cast<std::size_t>(size) + 1, '\0');
-  KeyEvent ended_by{};
-  field_edit(win, text.c_str(), result.data(), size, spec, &ended_by);
-  key_flush();
-  win_remove(win);
-  win_destroy(win);
-  if (ended_by.ch != 13) return text;
-
-  std::string accepted = result.data();
-  clean_text(accepted, CT_REMOVE_TRAILING_WS);
-  // An entry longer than even a long field holds, accepted as it was shown, stays whole.
   const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, rows * width);
-  std::string shown = text;
-  if (rows > 1) shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
-  if (static_cast<int>(shown.size()) > capacity) {
-    std::string cut = shown.substr(0, static_cast<std::size_t>(capacity));
-    clean_text(cut, CT_REMOVE_TRAILING_WS);
-    if (accepted == cut) return text;
-  }
-  text = accepted;
+  // An entry accepted as it was shown stays as it is (whole, when it is longer than even a
+  // long field holds).
+  const EditedLine edited = zant::edit_line(win.get(), text, spec, size, capacity);
+  if (edited.accepted) text = edited.text;
   return text;
 }
 
@@ -119,19 +106,11 @@ void edit_list(ConfigFile& cfg, int index) {
   menu_display(menu, window_at(6, 5), LIST_MAX, LIST_COLS, 0, 0, options_border(attr, look->title));
 
   for (;;) {
-    win_select(menu_window(menu));
-    int row = current;
-    int col = 1;
-    int ch = 0;
-    int scan = 0;
-    menu_read(menu, current, 1, &row, &col, &ch, &scan, MR_START_AT | MR_RESUME);
-    if (row >= 0 && row < LIST_MAX) current = row;
-    key_flush();
-    if (ch == 0 && scan == keys::F1.scan) {
-      show_help(look->topic);
-      continue;
-    }
-    if (ch == keys::ESC.ch) {
+    const MenuChoice choice = run_menu(
+        menu, current, 1, MR_START_AT | MR_RESUME, [look](int) { return look->topic; }, AfterHelp::Resume,
+        [menu](int) { win_select(menu_window(menu)); });
+    if (choice.row >= 0 && choice.row < LIST_MAX) current = choice.row;
+    if (choice.key.ch == keys::ESC.ch) {
       win_remove(menu_window(menu));
       menu_destroy(menu);
       return;

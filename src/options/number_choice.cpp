@@ -205,9 +205,10 @@ int choice_window(int screen_row, int screen_column, const char* const* items, i
                options_border(window_color(ColorRole::OptionsFrame), title));
 
   current = std::clamp(current, 0, count - 1);
+  Menu* const shown = menu.get();
   const MenuChoice choice = run_menu(
-      menu.get(), current, 0, MR_START_AT | MR_RESUME, [topics](int row) { return topics[row]; }, AfterHelp::Resume,
-      true);
+      shown, current, 0, MR_START_AT | MR_RESUME, [topics](int row) { return topics[row]; }, AfterHelp::Resume,
+      [shown](int row) { menu_highlight(shown, row, 0, 1); });
   if (choice.key.ch == keys::ESC.ch) return CHOICE_ESC;
   return choice.row >= 0 ? choice.row : current;
 }

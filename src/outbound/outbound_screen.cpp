@@ -146,14 +146,16 @@ std::optional<bool> ask_yes_no(const char* question) {
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
 }
 
+// The outbound's messages name files as the disk does, in the locale's character set;
+// the message window shows cells.
 void show_if_failed(const ActionResult& result) {
-  if (!result.done()) message_prompt(result.message, 1);
+  if (!result.done()) message_prompt(locale_to_cells(result.message), 1);
 }
 
 // A command that found its line already there: it says so (nothing was added).
 void show_if_already_listed(const ActionResult& result) {
   if (!result.queued_in.empty()) {
-    message_prompt(result.line + " is already listed in " + result.queued_in + "; nothing was added", 1);
+    message_prompt(locale_to_cells(result.line + " is already listed in " + result.queued_in + "; nothing was added"), 1);
   }
 }
 
@@ -278,7 +280,7 @@ std::string listing_fault(const std::string& prefix, int error) {
   // A value longer than the message window shows its two ends.
   constexpr std::size_t SHOWN = 60;
   if (hold.size() > SHOWN) hold = hold.substr(0, SHOWN / 2 - 2) + "..." + hold.substr(hold.size() - (SHOWN / 2 - 1));
-  return "Hold " + hold + ": " + outbound_list_fault(prefix, error);
+  return locale_to_cells("Hold " + hold + ": " + outbound_list_fault(prefix, error));
 }
 
 }  // namespace
