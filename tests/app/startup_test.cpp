@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "base/codepage.h"
 #include "base/path.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
@@ -120,7 +121,7 @@ TEST(LongOptions, HelpListsEveryLongOptionAndEndsInANewline) {
   const std::string help = LONG_HELP_TEXT;
   EXPECT_EQ(help.rfind(USAGE_TEXT, 0), 0u);
   for (const char* name : {"--help", "--version", "--keys FILE", "--screen-out FILE", "--attrs-out FILE",
-                           "--frames-out FILE"}) {
+                           "--frames-out FILE", "--codepage N"}) {
     EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name;
   }
   EXPECT_EQ(help.back(), '\n');
@@ -135,6 +136,41 @@ TEST(LongOptions, HelpVersionAndErrors) {
   EXPECT_FALSE(extract_long_options(c).error.empty());
   std::vector<std::string> d{"--bogus"};
   EXPECT_FALSE(extract_long_options(d).error.empty());
+}
+
+// --codepage wins over ZANT_CODEPAGE; neither is CP437; a code page zant does not know is
+// a mistake on the command line that names where it came from.
+TEST(LongOptions, CodePageFromTheOptionOrTheEnvironment) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* env;
+    CodePage page;
+    const char* error;  // "" when none
+  };
+  const Case CASES[] = {
+      {{}, nullptr, CodePage::Cp437, ""},
+      {{}, "", CodePage::Cp437, ""},
+      {{"--codepage", "850"}, nullptr, CodePage::Cp850, ""},
+      {{"--codepage=866"}, "850", CodePage::Cp866, ""},
+      {{}, "cp866", CodePage::Cp866, ""},
+      {{"--codepage", "1251"}, nullptr, CodePage::Cp437, "--codepage 1251: no such code page (437, 850 or 866)"},
+      {{}, "koi8", CodePage::Cp437, "ZANT_CODEPAGE koi8: no such code page (437, 850 or 866)"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.env != nullptr ? c.env : "(no ZANT_CODEPAGE)");
+    std::vector<std::string> args = c.args;
+    const LongOptions opts = extract_long_options(args);
+    ASSERT_TRUE(opts.error.empty()) << opts.error;
+    EXPECT_TRUE(args.empty());
+    set_node_codepage(CodePage::Cp437);
+    std::string error;
+    EXPECT_EQ(choose_codepage(opts.codepage, c.env, &error), *c.error == '\0');
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(node_codepage(), c.page);
+  }
+  std::vector<std::string> missing{"--codepage"};
+  EXPECT_EQ(extract_long_options(missing).error, "option --codepage needs 437, 850 or 866");
+  set_node_codepage(CodePage::Cp437);
 }
 
 class HelpSearch : public ::testing::Test {
