@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "events/event_file.h"
+#include "events/model/event_file.h"
 #include "support/memory_disk.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "cli/script_commands.h"
 #include "config/config_file.h"
-#include "events/event_screen.h"
+#include "events/screens/event_screen.h"
 #include "options/options_menu.h"
 #include "outbound/outbound_screen.h"
 #include "kit/backend.h"

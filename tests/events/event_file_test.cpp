@@ -1,5 +1,5 @@
 // The event file model: what a load keeps, and the bytes a save writes after edits.
-#include "events/event_file.h"
+#include "events/model/event_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The event screen on the in-memory disk, driven by a key queue.
-#include "events/event_screen.h"
+#include "events/screens/event_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "app/startup.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
-#include "events/event_file.h"
+#include "events/model/event_file.h"
 #include "kit/field_editor.h"
 #include "kit/screen.h"
 #include "kit/window.h"

@@ -19,8 +19,8 @@ the layers below it:
 
 A file's layer is its folder's (src/base/ is base, src/kit/ kit, ...). The model files are
 the sources of the model libraries given after --model and every header they include;
-the other files of their folders (outbound/, events/) are screens, and so are options/
-and colors/. Model code also never prints: the model files write nothing to standard
+a folder split in two says which part is which (events/model/, events/screens/); the other
+files of a folder that holds both (outbound/) are screens, and so are options/ and colors/. Model code also never prints: the model files write nothing to standard
 output or standard error (formatting into a buffer is fine). System headers (<...>) are
 not looked at. Prints one line per fault, "FILE:LINE: ...", and ends with status 1 when it
 found any.
@@ -50,6 +50,9 @@ FOLDER_LAYER = {
     "base": "base", "kit": "kit", "term": "term", "help": "help", "dialog": "dialog",
     "config": "models", "outbound": "screens", "events": "screens", "options": "screens",
     "colors": "screens", "cli": "cli", "app": "app",
+    # A folder split into its model and its screens.
+    "events/model": "models", "events/screens": "screens",
+    "outbound/model": "models", "outbound/screens": "screens",
 }
 
 
@@ -118,6 +121,8 @@ def layer_of(rel, models):
     parts = rel.split(os.sep)
     if len(parts) == 1:
         return "app"  # main.cpp
+    if len(parts) > 2 and "/".join(parts[:2]) in FOLDER_LAYER:
+        return FOLDER_LAYER["/".join(parts[:2])]
     return FOLDER_LAYER.get(parts[0])
 
 

@@ -1,4 +1,4 @@
-#include "events/event_screen.h"
+#include "events/screens/event_screen.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "dialog/desktop.h"
 #include "dialog/help.h"
 #include "dialog/message.h"
-#include "events/event_file.h"
+#include "events/model/event_file.h"
 #include "help/help_viewer.h"
 #include "kit/field_editor.h"
 #include "kit/screen.h"

@@ -1,4 +1,4 @@
-#include "events/event_file.h"
+#include "events/model/event_file.h"
 
 #include <algorithm>
 #include <cerrno>
