@@ -79,9 +79,7 @@ class ColorEditor {
   void run() {
     draw();
     for (;;) {
-      int scan = 0;
-      const int ch = key_read(&scan);
-      const KeyEvent key{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
+      const KeyEvent key = read_key();
       if (key == keys::UP) {
         change(+1, 0);
       } else if (key == keys::DOWN) {

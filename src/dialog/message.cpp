@@ -46,15 +46,15 @@ int message_window(const char* first, const char* second, const char* topic) {
     win_cursor_move(col == 0 && row > 0 ? row : row + 1, 0);
     win_write_wrapped(0, second, -1, -1, 0);
   }
-  int scan = 0;
-  int ch = key_read(&scan);
-  while (ch == keys::F1.ch && scan == keys::F1.scan) {
+  KeyEvent key = read_key();
+  while (key == keys::F1) {
     show_help(topic != nullptr ? topic : QUESTION_TOPIC);
     win_select(win);
-    ch = key_read(&scan);
+    key = read_key();
   }
   win_remove(win);
   win_destroy(win);
+  int ch = key.ch;
   if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
   return ch;
 }

@@ -285,6 +285,12 @@ int key_read(int* scan_out) {
   return key.ch;
 }
 
+KeyEvent read_key() {
+  int scan = 0;
+  const int ch = key_read(&scan);
+  return KeyEvent{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)};
+}
+
 int key_flush() {
   Backend* b = current_backend();
   return b ? b->flush_keys() : 0;

@@ -99,6 +99,8 @@ bool is_redraw_key(KeyEvent key);
 
 // Waits for a key; ends the program with status 4 when a key script has run out.
 int key_read(int* scan_out);
+// The same key as the (character, scan code) pair every screen compares with keys::.
+KeyEvent read_key();
 // Discards typed-ahead keys (the backend's count); the scripted backend keeps them.
 int key_flush();
 void beep();

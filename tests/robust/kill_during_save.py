@@ -199,8 +199,11 @@ def signal_during_terminal_save(zant, sig, hang_up=False):
             t.keys("b")
             t.wait_text("[ Binkley Options ]")
             t.keys("n")
-            t.wait_text(" Net Options ")
+            form = t.wait_text(" Net Options ")
             t.keys("n")
+            # The form drops keys typed before it has acted on one (it empties the key
+            # buffer after each): Esc goes only once the switch shows its new state.
+            t.wait_for(lambda s: s != form, "the switch to change")
             t.keys("Escape")
             t.wait_for(lambda s: " Net Options " not in s, "the form to close")
             t.keys("Escape")
