@@ -218,7 +218,8 @@ bool request_command(const OutboundSettings& settings, const std::string& prefix
   if (!file) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  const ActionResult result = outbound_request(prefix, *to, flavour, *file, settings.zone);
+  // Written as --request writes it: in the locale's character set.
+  const ActionResult result = outbound_request(prefix, *to, flavour, cells_to_locale(*file), settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;

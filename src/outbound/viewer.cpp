@@ -55,7 +55,8 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
   BorderRecord border;
   border.type = BT_SINGLE | BT_TOP_CENTER | BT_BOTTOM_CENTER;
   border.attr = 0x30;
-  border.top_title = entry.shown_name.c_str();
+  const std::string title = locale_to_cells(entry.shown_name);  // the disk's name, for the screen
+  border.top_title = title.c_str();
   border.bottom_title = "press any key to continue";
   border.top_title_attr = 0x30;
   border.bottom_title_attr = 0x30;

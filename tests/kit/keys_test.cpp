@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/codepage.h"
+#include "support/table_cases.h"
 
 #include <string>
 #include <vector>
@@ -36,15 +37,14 @@ constexpr NameCase NAMES[] = {
 };
 
 TEST(KeyNames, EveryNameParsesToItsKeyAndPrintsBack) {
-  for (const NameCase& c : NAMES) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(NAMES, [&](const auto& c) {
     std::string error;
     auto keys = parse_key_script(c.name, &error);
     ASSERT_TRUE(keys) << error;
     ASSERT_EQ(keys->size(), 1u);
     EXPECT_EQ((*keys)[0], c.key);
     EXPECT_EQ(key_name(c.key), c.name);
-  }
+  });
 }
 
 TEST(KeyNames, EveryKeyEventSurvivesARoundTrip) {

@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -25,10 +26,9 @@ TEST(EditTitles, TitleIsTheKeywordInBracketsWithoutMarkOrPadding) {
       {"Nodelist type    ", "[ Nodelist type ]"},
       {"KnownMaxBytes \xFB ", "[ KnownMaxBytes ]"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(cases, [&](const auto& c) {
     EXPECT_EQ(make_title(c.name), c.title);
-  }
+  });
 }
 
 TEST(EditTitles, HelpTopicComesFromTheTitle) {

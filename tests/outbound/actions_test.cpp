@@ -12,6 +12,7 @@
 
 #include "base/clock.h"
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -208,8 +209,7 @@ TEST_F(OutboundActions, ALockThatCannotBeRemovedIsReported) {
       {"kill of a file that changed", [] { return kill_outbound_file(prefix_, entry("00fa0001.out")); }, 1,
        "00FA0001.OUT has changed since the list was shown; nothing was deleted; ", "out/00fa0001.out", "pkt"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(cases, [&](const auto& c) {
     disk.files.clear();
     disk.put_dir("out");
     disk.put("files/a.zip", "zip");
@@ -229,7 +229,7 @@ TEST_F(OutboundActions, ALockThatCannotBeRemovedIsReported) {
     // Left behind, the lock keeps everyone off the node, zant too.
     EXPECT_TRUE(outbound_poll(prefix_, node, 0).busy);
     disk.files.erase("out/00fa0001.bsy");
-  }
+  });
   // A lock whose process id could not be written, and which then cannot be removed either.
   disk.files.clear();
   disk.put_dir("out");

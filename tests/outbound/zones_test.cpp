@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "outbound/actions.h"
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -80,10 +81,9 @@ TEST(OutboundZoneNames, NamesReadInAnyCaseAndStraysRefused) {
       {"outbound.00g", -1}, {"outbound", -1},     {"outbound.", -1},     {"outbnd.001", -1},
       {"outbound.001.bak", -1},
   };
-  for (const Case& c : zones) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(zones, [&](const auto& c) {
     EXPECT_EQ(zone_of_folder_name("outbound", c.name).value_or(-1), c.zone);
-  }
+  });
   EXPECT_EQ(node_of_point_folder("00FA0001.PNT"), std::make_pair(250, 1));
   EXPECT_EQ(node_of_point_folder("00fa0001.Pnt"), std::make_pair(250, 1));
   for (const char* stray : {"00fa0001.pnx", "00fa001.pnt", "00fa00011.pnt", "00fz0001.pnt", "00fa0001pnt"}) {
