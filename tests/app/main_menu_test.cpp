@@ -9,6 +9,7 @@
 #include "dialog/help.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -47,13 +48,12 @@ TEST_F(MainMenu, EntriesAndHotKeysInEitherCase) {
       // The read starts where the last one ended.
       {"<down><down><ret><ret><esc>", "EE"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     calls.clear();
     EXPECT_EQ(run(c.keys), 0);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(MainMenu, F1KeepsTheSameItemCurrent) {

@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -110,11 +111,10 @@ TEST(LongOptions, OnlyTheNameOfALongOptionAsksForTheUsageText) {
       {{"--screen-out=*.?"}, false},
       {{"--", "--?"}, false},  // after --, the switch parse sees it (and finds the "?")
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+  test::for_each_case(cases, [](const auto& c) { return c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""); }, [&](const auto& c) {
     std::vector<std::string> args = c.args;
     EXPECT_EQ(extract_long_options(args).usage, c.usage);
-  }
+  });
 }
 
 TEST(LongOptions, HelpListsEveryLongOptionAndEndsInANewline) {
@@ -156,8 +156,7 @@ TEST(LongOptions, CodePageFromTheOptionOrTheEnvironment) {
       {{"--codepage", "1251"}, nullptr, CodePage::Cp437, "--codepage 1251: no such code page (437, 850 or 866)"},
       {{}, "koi8", CodePage::Cp437, "ZANT_CODEPAGE koi8: no such code page (437, 850 or 866)"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.env != nullptr ? c.env : "(no ZANT_CODEPAGE)");
+  test::for_each_case(CASES, [](const auto& c) { return c.env != nullptr ? c.env : "(no ZANT_CODEPAGE)"; }, [&](const auto& c) {
     std::vector<std::string> args = c.args;
     const LongOptions opts = extract_long_options(args);
     ASSERT_TRUE(opts.error.empty()) << opts.error;
@@ -167,7 +166,7 @@ TEST(LongOptions, CodePageFromTheOptionOrTheEnvironment) {
     EXPECT_EQ(choose_codepage(opts.codepage, c.env, &error), *c.error == '\0');
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(node_codepage(), c.page);
-  }
+  });
   std::vector<std::string> missing{"--codepage"};
   EXPECT_EQ(extract_long_options(missing).error, "option --codepage needs 437, 850 or 866");
   set_node_codepage(CodePage::Cp437);

@@ -349,10 +349,9 @@ TEST(ConfigValue, SkipsWhiteSpaceAndCleansOrCutsAtSemicolon) {
       {"Hold", 9, ""},
       {"BBSNote \xB0 Hi \x7f;", 7, "\xB0 Hi \x7f"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
+  test::for_each_case(cases, [](const auto& c) { return c.line; }, [&](const auto& c) {
     EXPECT_EQ(config_value(c.line, c.length), c.value);
-  }
+  });
 }
 
 TEST_F(ConfigReader, DefaultNameFindsTheFileInAnotherCase) {

@@ -170,8 +170,7 @@ TEST_F(EventFileTest, EveryEventGetsASlotInPagesOf19) {
     int events;
     std::size_t slots;
   } cases[] = {{0, 19}, {5, 19}, {19, 19}, {20, 38}, {25, 38}, {40, 57}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.events);
+  test::for_each_case(cases, [](const auto& c) { return c.events; }, [&](const auto& c) {
     disk_.files.clear();
     if (c.events > 0) disk_.put(EVENT_FILE_NAME, "; head\r\n" + numbered_lines(0, c.events - 1, "\r\n"));
     ASSERT_EQ(events_.load(program_disk()), 0);
@@ -183,7 +182,7 @@ TEST_F(EventFileTest, EveryEventGetsASlotInPagesOf19) {
     events_.add_page();
     EXPECT_EQ(events_.slots.size(), c.slots + EVENT_SLOTS);
     EXPECT_EQ(events_.count(), c.events);
-  }
+  });
 }
 
 TEST_F(EventFileTest, ByteOrderMarkIsNoPartOfTheFirstEvent) {

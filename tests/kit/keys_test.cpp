@@ -77,12 +77,11 @@ TEST(KeyScript, Utf8CharactersAreTheirCp437Keys) {
       {"\xE2\x98\xBA", {{0xE2, 0}, {0x98, 0}, {0xBA, 0}}},          // the picture of code 1 is not Ctrl-A
       {"\xC3", {{0xC3, 0}}},                                       // a cut-off sequence
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+  test::for_each_case(cases, [](const auto& c) { return c.script; }, [&](const auto& c) {
     auto keys = parse_key_script(c.script);
     ASSERT_TRUE(keys);
     EXPECT_EQ(*keys, c.keys);
-  }
+  });
 }
 
 // On a CP866 node the same script types Cyrillic, and the umlaut CP866 lacks is refused.

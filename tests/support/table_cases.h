@@ -28,4 +28,13 @@ void for_each_case(const Cases& cases, Check&& check) {
   }
 }
 
+// The same with each row traced by label(row): for tables whose rows have no name.
+template <typename Cases, typename Label, typename Check>
+void for_each_case(const Cases& cases, Label&& label, Check&& check) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(label(c));
+    check(c);
+  }
+}
+
 }  // namespace zant::test
