@@ -294,7 +294,9 @@ void show_outbound_error(const char* operation, int error) {
 }
 
 int choose_flavour() {
-  Menu* menu = menu_create(4, 18, 0x70, 7, 7, 7);
+  const MenuOwner owner(menu_create(4, 18, 0x70, 7, 7, 7));
+  Menu* menu = owner.get();
+  if (menu == nullptr) return -1;
   for (int row = 0; row < 4; ++row) {
     menu_add_item(menu, row, 1, 0, FLAVOUR_ITEMS[row].label, FLAVOUR_ITEMS[row].keys, MA_END_READ);
   }
@@ -309,7 +311,6 @@ int choose_flavour() {
   // Every read starts on Normal, also the one after help; Esc cancels the command.
   const MenuChoice choice =
       run_menu(menu, 0, 1, MR_START_AT, [](int) { return FLAVOUR_HELP_TOPIC; }, AfterHelp::Restart);
-  menu_destroy(menu);
   return choice.key.ch == keys::ESC.ch ? -1 : choice.row;
 }
 
