@@ -152,10 +152,13 @@ void show_if_failed(const ActionResult& result) {
   if (!result.done()) message_prompt(locale_to_cells(result.message), 1);
 }
 
-// A command that found its line already there: it says so (nothing was added).
+// A command that found its line already there: it says so (nothing was added), naming the
+// folder of a point's or another zone's file.
 void show_if_already_listed(const ActionResult& result) {
   if (!result.queued_in.empty()) {
-    message_prompt(locale_to_cells(result.line + " is already listed in " + result.queued_in + "; nothing was added"), 1);
+    message_prompt(locale_to_cells(result.line + " is already listed in " + result.folder + result.queued_in +
+                                   "; nothing was added"),
+                   1);
   }
 }
 
