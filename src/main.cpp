@@ -17,7 +17,7 @@
 #include "config/config_file.h"
 #include "events/screens/event_screen.h"
 #include "options/options_menu.h"
-#include "outbound/outbound_screen.h"
+#include "outbound/screens/outbound_screen.h"
 #include "kit/backend.h"
 #include "term/terminal_backend.h"
 #include "base/exit.h"

@@ -1,4 +1,4 @@
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

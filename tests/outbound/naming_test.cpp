@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 #include "support/memory_disk.h"
 #include "support/table_cases.h"
 

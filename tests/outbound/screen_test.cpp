@@ -12,7 +12,7 @@
 #include "dialog/help.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
-#include "outbound/outbound_screen.h"
+#include "outbound/screens/outbound_screen.h"
 #include "kit/backend.h"
 #include "help/help_viewer.h"
 #include "kit/item_painter.h"

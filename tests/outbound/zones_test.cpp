@@ -1,6 +1,6 @@
 // Other zones' folders and point folders: their names both ways, the list of the whole
 // outbound, and the commands on a point and on another zone (the memory disk).
-#include "outbound/zones.h"
+#include "outbound/model/zones.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 #include "support/memory_disk.h"
 #include "support/table_cases.h"
 

@@ -20,7 +20,7 @@
 #include "events/model/event_file.h"
 #include "events/screens/event_screen.h"
 #include "options/options_menu.h"
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 #include "kit/screen.h"
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"

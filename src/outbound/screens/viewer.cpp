@@ -7,8 +7,8 @@
 #include "base/disk.h"
 #include "base/line_reader.h"
 #include "base/locale_text.h"
-#include "outbound/actions.h"
-#include "outbound/outbound_screen.h"
+#include "outbound/model/actions.h"
+#include "outbound/screens/outbound_screen.h"
 #include "kit/screen.h"
 #include "kit/window.h"
 

@@ -1,5 +1,5 @@
 // The outbound list screen and its command loop.
-#include "outbound/outbound_screen.h"
+#include "outbound/screens/outbound_screen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,8 +18,8 @@
 #include "kit/kit.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "outbound/actions.h"
-#include "outbound/zones.h"
+#include "outbound/model/actions.h"
+#include "outbound/model/zones.h"
 
 namespace zant {
 
