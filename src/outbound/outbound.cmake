@@ -6,7 +6,7 @@ add_library(zant_outbound_model STATIC
   src/outbound/model/scan.cpp
   src/outbound/model/zones.cpp
 )
-target_include_directories(zant_outbound_model PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_outbound_model outbound/model src/)
 target_link_libraries(zant_outbound_model PUBLIC zant_config zant_base)
 
 zant_require("the outbound screens (src/outbound)" zant_dialog)
@@ -14,7 +14,7 @@ add_library(zant_outbound STATIC
   src/outbound/screens/outbound_screen.cpp
   src/outbound/screens/viewer.cpp
 )
-target_include_directories(zant_outbound PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_outbound outbound/screens src/)
 target_link_libraries(zant_outbound PUBLIC zant_outbound_model zant_dialog zant_kit zant_help)
 target_link_libraries(zant PRIVATE zant_outbound)
 
