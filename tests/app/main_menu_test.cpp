@@ -23,7 +23,9 @@ class MainMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();
-    parse_command_line({});
+    Program program;
+    parse_command_line({}, program);
+    apply_look(program);
   }
   int run(const char* script) {
     backend.push_script(script);

@@ -56,16 +56,17 @@ TEST(CommandLine, SwitchesAsTheTableSays) {
     std::string joined;
     for (const auto& a : c.args) joined += a + " ";
     SCOPED_TRACE(joined);
-    config_file_name.clear();
-    const ParseResult r = parse_command_line(c.args);
+    Program program;
+    program.config_file_name.clear();
+    const ParseResult r = parse_command_line(c.args, program);
     EXPECT_EQ(r, c.result);
     if (r != ParseResult::Run) continue;
-    EXPECT_EQ(config_file_name, c.config);
-    EXPECT_EQ(config_file_is_default, c.config == "binkley.cfg");
+    EXPECT_EQ(program.config_file_name, c.config);
+    EXPECT_EQ(program.config_file_is_default, c.config == "binkley.cfg");
     if (c.mono) {
-      EXPECT_EQ(color_table, (std::array<std::uint16_t, 8>{7, 7, 7, 7, 0x70, 0x70, 0x70, 0x70}));
+      EXPECT_EQ(program.colors, (std::array<std::uint16_t, 8>{7, 7, 7, 7, 0x70, 0x70, 0x70, 0x70}));
     } else {
-      EXPECT_EQ(color_table, (std::array<std::uint16_t, 8>{0x71, 0x17, 0x71, 0x67, 0x17, 0x71, 0x17, 0x76}));
+      EXPECT_EQ(program.colors, (std::array<std::uint16_t, 8>{0x71, 0x17, 0x71, 0x67, 0x17, 0x71, 0x17, 0x76}));
     }
   }
 }
@@ -82,8 +83,9 @@ TEST(LongOptions, AreTakenOutBeforeTheSwitchParse) {
   EXPECT_EQ(opts.screen_out, "/tmp/s");
   EXPECT_EQ(opts.attrs_out, "a?");
   EXPECT_EQ(args, (std::vector<std::string>{"/c", "x.cfg"}));
-  EXPECT_EQ(parse_command_line(args), ParseResult::Run);
-  EXPECT_EQ(color_table[0], 0x71);
+  Program program;
+  EXPECT_EQ(parse_command_line(args, program), ParseResult::Run);
+  EXPECT_EQ(program.colors[0], 0x71);
 }
 
 TEST(LongOptions, DoubleDashEndsThem) {
@@ -92,8 +94,9 @@ TEST(LongOptions, DoubleDashEndsThem) {
   EXPECT_TRUE(opts.error.empty());
   EXPECT_FALSE(opts.help);
   EXPECT_EQ(args, (std::vector<std::string>{"/c", "--odd.cfg", "--help"}));
-  EXPECT_EQ(parse_command_line(args), ParseResult::Run);
-  EXPECT_EQ(config_file_name, "--odd.cfg");
+  Program program;
+  EXPECT_EQ(parse_command_line(args, program), ParseResult::Run);
+  EXPECT_EQ(program.config_file_name, "--odd.cfg");
 }
 
 TEST(LongOptions, OnlyTheNameOfALongOptionAsksForTheUsageText) {

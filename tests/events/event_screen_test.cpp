@@ -48,7 +48,9 @@ bool shows(const ScreenImage& screen, const std::string& text) {
 class EventScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    parse_command_line({});
+    Program program;
+    parse_command_line({}, program);
+    apply_look(program);
     help_file_path.clear();
     set_program_disk(&disk_);
     cursor_move(0, 0);
