@@ -19,8 +19,8 @@
 #include "base/disk.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
-#include "outbound/actions.h"
-#include "outbound/outbound_screen.h"
+#include "outbound/model/actions.h"
+#include "outbound/screens/outbound_screen.h"
 #include "kit/backend.h"
 #include "kit/window.h"
 

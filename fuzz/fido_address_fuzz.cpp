@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "outbound/actions.h"
-#include "outbound/outbound.h"
-#include "outbound/zones.h"
+#include "outbound/model/actions.h"
+#include "outbound/model/outbound.h"
+#include "outbound/model/zones.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 
 namespace {
 

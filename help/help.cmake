@@ -2,7 +2,8 @@
 # help/zant.hls holds the screens' topics, help/keywords.hls the configuration keywords'.
 # A new source file needs a re-run of the configure step.
 add_library(zant_help_compiler STATIC help/help_source.cpp)
-target_include_directories(zant_help_compiler PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_help_compiler help)
+target_link_libraries(zant_help_compiler PUBLIC zant_base)
 target_link_libraries(zant_help_compiler PUBLIC zant_help zant_kit)
 
 add_executable(hlpc help/hlpc.cpp)

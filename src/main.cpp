@@ -17,7 +17,7 @@
 #include "config/config_file.h"
 #include "events/screens/event_screen.h"
 #include "options/options_menu.h"
-#include "outbound/outbound_screen.h"
+#include "outbound/screens/outbound_screen.h"
 #include "kit/backend.h"
 #include "term/terminal_backend.h"
 #include "base/exit.h"
@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const LongOptions opts = extract_long_options(args);
   // Any argument holding "?" asks for the usage text, whatever else the line holds.
-  const ParseResult parsed = parse_command_line(args);
+  // The program's state: start-up fills it, the main menu's screens are given it.
+  Program program;
+  const ParseResult parsed = parse_command_line(args, program);
   if (opts.usage || parsed == ParseResult::Usage) {
     std::fputs(USAGE_TEXT, stdout);
     return 0;
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
     const ScriptPlan plan = plan_script_commands(opts.script, args);
     // A signal that ends zant still removes the .bsy lock of the node it is working on.
     install_exit_signal_handlers();
-    const int status = run_script_commands(plan, ScriptRun{config_file_name, config_file_is_default, USAGE_TEXT}, stdout, stderr);
+    const int status = run_script_commands(plan, ScriptRun{program.config_file_name, program.config_file_is_default, USAGE_TEXT}, stdout, stderr);
     run_exit_hooks();
     return status;
   }
@@ -119,14 +121,15 @@ int main(int argc, char** argv) {
   // directory never stands in for it.
   const std::string here = program_dir();
   const std::vector<std::string> help_dirs = {here + "/" + ZANT_DATADIR_FROM_BINDIR, ZANT_DATADIR, here};
-  help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "", help_dirs);
+  program.help_file_path = find_help_file(HELP_FILE_NAME, path_env ? path_env : "", help_dirs);
+  apply_look(program);
   // Without a help file every F1 says where it was looked for.
-  if (help_file_path.empty()) set_help_missing_text(help_missing_text(path_env ? path_env : "", help_dirs));
+  if (program.help_file_path.empty()) set_help_missing_text(help_missing_text(path_env ? path_env : "", help_dirs));
 
   // The configuration is read before the terminal is taken, so "could not find config
   // file" reaches standard output cleanly; the reader's notices wait for the screen.
-  ConfigFile config;
-  read_startup_config(config);
+  read_startup_config(program);
+  ConfigFile& config = program.config;
 
   std::unique_ptr<Backend> backend;
   ScriptBackend* script_run = nullptr;

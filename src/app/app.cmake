@@ -4,7 +4,7 @@ add_library(zant_app STATIC
   src/app/main_menu.cpp
   src/app/startup.cpp
 )
-target_include_directories(zant_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_app app src/)
 target_link_libraries(zant_app PUBLIC zant_cli zant_dialog zant_config zant_base zant_kit zant_help)
 
 add_executable(zant src/main.cpp)

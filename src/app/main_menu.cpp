@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "help/help_viewer.h"
 #include "kit/menu.h"
@@ -82,7 +83,9 @@ int main_menu(const MainMenuScreens& screens) {
 
   paint_desktop();
 
-  Menu* menu = menu_create(6, 40, window_color(ColorRole::MainWindow), 15, window_color(ColorRole::MainWindow) | 8, window_color(ColorRole::MainWindow));
+  const int attr = window_color(ColorRole::MainWindow);
+  const MenuOwner menu_owner(menu_create(6, 40, attr, 15, attr | 8, attr));
+  Menu* menu = menu_owner.get();
   for (const auto& item : MAIN_ITEMS) {
     menu_add_item(menu, item.row, ITEM_COL, 0, item.label, item.hotkeys, HOT_KEY_ACTION);
   }
@@ -90,7 +93,8 @@ int main_menu(const MainMenuScreens& screens) {
   menu_key(menu, 0, 0, keys::ESC.ch, keys::ESC.scan, MA_ABORT_READ | MA_END_READ, MK_BIND);
   menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
 
-  Window* banner = win_create(7, 60, window_color(ColorRole::MainWindow));
+  const WindowOwner banner_owner(win_create(7, 60, attr));
+  Window* banner = banner_owner.get();
   win_set_option(banner, WO_DELAYED_DISPLAY, 1);
   win_select(banner);
   for (int i = 0; i < 3; ++i) win_put_text(2 + i, 0, 0, BANNER_LINES[i], -1, -1, 4);
@@ -128,8 +132,6 @@ int main_menu(const MainMenuScreens& screens) {
     }
   }
 
-  menu_destroy(menu);
-  win_destroy(banner);
   return 0;
 }
 

@@ -15,8 +15,6 @@
 
 namespace zant {
 
-std::string config_file_name;
-bool config_file_is_default = true;
 
 const char* const USAGE_TEXT = "zant /c <cfg_file> /m \n\tc=configuration file\n\tm=monochrome display";
 const char* const LONG_HELP_TEXT =
@@ -82,9 +80,9 @@ ValueMatch take_value(const std::vector<std::string>& args, std::size_t& i, cons
 }  // namespace
 
 
-bool read_startup_config(ConfigFile& cfg) {
-  config_file_name = resolve_config_file_name(config_file_name, config_file_is_default);
-  if (cfg.read_config(program_disk(), config_file_name)) return true;
+bool read_startup_config(Program& program) {
+  program.config_file_name = resolve_config_file_name(program.config_file_name, program.config_file_is_default);
+  if (program.config.read_config(program_disk(), program.config_file_name)) return true;
   std::printf("%s\n", CONFIG_NOT_FOUND);
   std::fflush(stdout);
   return false;
@@ -186,10 +184,16 @@ bool choose_codepage(const std::optional<std::string>& option, const char* env, 
   return true;
 }
 
-ParseResult parse_command_line(const std::vector<std::string>& args) {
+void apply_look(const Program& program) {
+  color_table = program.colors;
+  help_file_path = program.help_file_path;
+}
+
+ParseResult parse_command_line(const std::vector<std::string>& args, Program& program) {
   bool have_name = false;
   bool path_without_c = false;
-  color_table = {};
+  auto& colors = program.colors;
+  colors = {};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.find('?') != std::string::npos) return ParseResult::Usage;
@@ -204,18 +208,18 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       // The file name is always the next argument and is never examined as a switch.
       // /c as the last argument keeps the default name.
       if (i + 1 < args.size()) {
-        config_file_name = args[++i];
+        program.config_file_name = args[++i];
         have_name = true;
       }
     } else if (letter == 'm' || letter == 'M') {
-      for (int e = 0; e < 4; ++e) color_table[e] = 0x07;
-      for (int e = 4; e < 8; ++e) color_table[e] = 0x70;
+      for (int e = 0; e < 4; ++e) colors[e] = 0x07;
+      for (int e = 4; e < 8; ++e) colors[e] = 0x70;
     }
   }
   if (path_without_c) return ParseResult::PathWithoutC;
-  if (!have_name) config_file_name = DEFAULT_CONFIG_FILE_NAME;
-  config_file_is_default = !have_name;
-  if (color_table[0] != 0x07) color_table = COLOR_SET;
+  if (!have_name) program.config_file_name = DEFAULT_CONFIG_FILE_NAME;
+  program.config_file_is_default = !have_name;
+  if (colors[0] != 0x07) colors = COLOR_SET;
   return ParseResult::Run;
 }
 

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "cli/script_options.h"
 
 namespace zant {
-
-// The configuration file's path: from /c, or DEFAULT_CONFIG_FILE_NAME (config/config_file.h).
-extern std::string config_file_name;
-// True when config_file_name is the default (no /c given).
-extern bool config_file_is_default;
 
 constexpr const char* VERSION_TEXT = "zant 1.00\n";
 
@@ -52,8 +48,9 @@ bool choose_codepage(const std::optional<std::string>& option, const char* env, 
 enum class ParseResult { Run, Usage, PathWithoutC };
 // The DOS-style switches: any argument holding "?" asks for the usage text; /c FILE, /m.
 // An argument such as /mnt/fido/binkley.cfg (a "/" and a further "/") is a path given
-// without /c, not a switch: PathWithoutC. The value of /c is never examined.
-ParseResult parse_command_line(const std::vector<std::string>& args);
+// without /c, not a switch: PathWithoutC. The value of /c is never examined. Sets the
+// program's configuration file name and window colours.
+ParseResult parse_command_line(const std::vector<std::string>& args, Program& program);
 
 // Looks for name in the current directory, then in each PATH directory, then in the
 // other directories given (the installed data directory, the program's own directory).
@@ -61,13 +58,13 @@ ParseResult parse_command_line(const std::vector<std::string>& args);
 std::string find_help_file(const std::string& name, const std::string& path_env,
                            const std::vector<std::string>& extra_dirs);
 
-// Reads into cfg the configuration file named by config_file_name (the default name found in
-// another letter case, too) before the terminal is taken. When it cannot be read,
+// Reads into program.config the configuration file named by program.config_file_name (the
+// default name found in another letter case, too, which then becomes the name) before the
+// terminal is taken. When it cannot be read,
 // "could not find config file" goes to standard output, where a script starting the
 // program sees it, and stays queued for the message window, so the operator sees it
 // before the main screen and before anything is saved under that name.
-class ConfigFile;
-bool read_startup_config(ConfigFile& cfg);
+bool read_startup_config(Program& program);
 
 
 

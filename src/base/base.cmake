@@ -14,4 +14,4 @@ add_library(zant_base STATIC
   src/base/save_file.cpp
   src/base/text.cpp
 )
-target_include_directories(zant_base PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_base base src/)

@@ -13,8 +13,8 @@
 #include "base/text.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
-#include "outbound/actions.h"
-#include "outbound/zones.h"
+#include "outbound/model/actions.h"
+#include "outbound/model/zones.h"
 
 namespace zant {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/script_options.h"
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 
 namespace zant {
 

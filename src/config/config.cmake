@@ -5,5 +5,5 @@ add_library(zant_config STATIC
   src/config/reader.cpp
   src/config/writer.cpp
 )
-target_include_directories(zant_config PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_config config src/)
 target_link_libraries(zant_config PUBLIC zant_base)

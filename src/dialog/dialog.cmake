@@ -9,5 +9,5 @@ add_library(zant_dialog STATIC
   src/dialog/menu_loop.cpp
   src/dialog/message_prompt.cpp
 )
-target_include_directories(zant_dialog PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_dialog dialog src/)
 target_link_libraries(zant_dialog PUBLIC zant_help zant_kit zant_base)

@@ -24,7 +24,9 @@ MenuChoice run_menu(Menu* menu, int row, int col, int options, const std::functi
       col = choice.col;
     }
     if (choice.key != keys::F1) return choice;
-    if (const char* topic = topic_of ? topic_of(row) : nullptr) show_help(topic);
+    const char* topic = topic_of ? topic_of(row) : nullptr;
+    if (topic == nullptr) return choice;
+    show_help(topic);
     if (after_help == AfterHelp::Restart) {
       row = first_row;
       col = first_col;

@@ -23,6 +23,8 @@ enum class AfterHelp { Resume, Restart };
 // Reads menu from (row, col) with read options until a key other than F1 ends the read;
 // typed-ahead keys are flushed after each read. F1 (bound by the caller to end the read)
 // shows the help topic of the item under the bar, topic_of(row), and the read goes on.
+// Without topic_of (or when it gives null) F1 ends the read like any other key: for a
+// screen that takes its menu off before it shows help.
 // before_read (when given) runs before each read with the item it starts on (to highlight
 // it, or to make the menu's window the current one again).
 MenuChoice run_menu(Menu* menu, int row, int col, int options, const std::function<const char*(int row)>& topic_of,

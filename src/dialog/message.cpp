@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/key_codes.h"
+#include "dialog/menu_loop.h"
 #include "help/help_viewer.h"
 #include "kit/screen.h"
 
@@ -36,7 +37,8 @@ int message_window(const char* first, const char* second, const char* topic) {
   border.top_title_attr = 0x47;
   const WhereRecord where = window_at(18, 10);
 
-  Window* win = win_create(3, 60, 0x74);
+  const WindowOwner owner(win_create(3, 60, 0x74));
+  Window* win = owner.get();
   win_display(win, where, 3, 60, 0, 0, border);
   win_write_wrapped(0, first, -1, -1, 0);
   if (second != nullptr) {
@@ -52,8 +54,6 @@ int message_window(const char* first, const char* second, const char* topic) {
     win_select(win);
     key = read_key();
   }
-  win_remove(win);
-  win_destroy(win);
   int ch = key.ch;
   if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
   return ch;

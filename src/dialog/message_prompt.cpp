@@ -3,6 +3,7 @@
 
 #include "base/key_codes.h"
 #include "base/text.h"
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "kit/screen.h"
 #include "kit/window.h"
@@ -65,7 +66,8 @@ std::string message_prompt(const std::string& message, int size, bool* cancelled
   border.top_title = "[ Message ]";
   border.top_title_attr = 0x30;
   const WhereRecord where = window_at(15, 15);
-  Window* win = win_create(rows, PROMPT_COLS, 0x70);
+  const WindowOwner owner(win_create(rows, PROMPT_COLS, 0x70));
+  Window* win = owner.get();
   win_display(win, where, rows, PROMPT_COLS, 0, 0, border);
   win_write_tty(win, text.c_str(), static_cast<int>(text.size()), -1, -1, 0);
 
@@ -73,9 +75,6 @@ std::string message_prompt(const std::string& message, int size, bool* cancelled
   std::string result = read_answer(static_cast<int>(text.size()), rows * PROMPT_COLS, size < 1 ? 1 : size, &esc);
   clean_text(result, CT_REMOVE_LEADING_WS | CT_REMOVE_TRAILING_WS);
   if (cancelled != nullptr) *cancelled = esc;
-
-  win_remove(win);
-  win_destroy(win);
   return result;
 }
 

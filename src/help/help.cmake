@@ -3,5 +3,5 @@ add_library(zant_help STATIC
   src/help/help_file.cpp
   src/help/help_viewer.cpp
 )
-target_include_directories(zant_help PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_help help src/)
 target_link_libraries(zant_help PUBLIC zant_kit)

@@ -11,7 +11,7 @@ add_library(zant_kit STATIC
   src/kit/script_backend.cpp
   src/kit/window.cpp
 )
-target_include_directories(zant_kit PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_kit kit src/)
 target_link_libraries(zant_kit PUBLIC zant_base)
 
 # Benchmark: a menu's build and per-key cost against the rows it holds.

@@ -13,6 +13,7 @@
 #include "dialog/desktop.h"
 #include "dialog/help.h"
 #include "dialog/edit_line.h"
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "help/help_viewer.h"
 #include "kit/field_editor.h"
@@ -172,7 +173,8 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
   }
 
   const WhereRecord where = window_at((25 - rows) / 2, (80 - width) / 2);
-  Window* win = win_create(win_rows_n, win_cols_n, window_color(ColorRole::EditWindow));
+  const WindowOwner owner(win_create(win_rows_n, win_cols_n, window_color(ColorRole::EditWindow)));
+  Window* win = owner.get();
   if (win == nullptr) return index;
   if (scroll_mode == SCROLL_SIDEWAYS) win_add_arrows(win, rows, width, window_color(ColorRole::EditWindow), 0x8001);
   if (scroll_mode == SCROLL_UP_DOWN) win_add_arrows(win, rows, width, window_color(ColorRole::EditWindow), 0x8002);
@@ -184,8 +186,6 @@ int edit_value_line(ConfigFile& cfg, int index, int rows, int width, int max_len
   const int size = long_field.capacity != 0 ? long_field.size : max_length;
   const int capacity = long_field.capacity != 0 ? long_field.capacity : std::min(max_length - 1, field_rows * field_cols);
   const EditedLine edited = edit_line(win, initial, spec, size, capacity);
-  win_remove(win);
-  win_destroy(win);
   if (!edited.accepted) return index;
   // Accepted as it was shown: the stored text stays, whole and with the blanks before a
   // comment.

@@ -121,8 +121,8 @@ void edit_list(ConfigFile& cfg, int index) {
       ask(cfg.unshowable_notice(index).c_str());
       continue;
     }
-    Window* format = open_titled_window(ENTRY_WIDTH, 1, "format", 9, 8);
-    if (format != nullptr) win_write_tty(format, look->format, 0, -1, -1, 0);
+    WindowOwner format(open_titled_window(ENTRY_WIDTH, 1, "format", 9, 8));
+    if (format) win_write_tty(format.get(), look->format, 0, -1, -1, 0);
     std::string scratch;
     if (current > last) {
       // A new entry goes right after the last one, whichever empty row was chosen.
@@ -143,10 +143,7 @@ void edit_list(ConfigFile& cfg, int index) {
     } else {
       cfg.set_list_entry(index, current, scratch);
     }
-    if (format != nullptr) {
-      win_remove(format);
-      win_destroy(format);
-    }
+    format.reset();
     key_flush();
     menu_item_set(menu, current, 1, 0, row_text(list, current));
     menu_highlight(menu, current, 1, 1);

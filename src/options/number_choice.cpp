@@ -111,15 +111,15 @@ std::int32_t read_number(std::string_view text) {
 void edit_number_value(ConfigFile& cfg, int index) {
   const keyword_entry& entry = cfg.row(index);
   const std::string title = make_title(entry.name);
-  Window* panel = open_titled_window(31, 7, title.c_str(), 8, 25);
+  // Both windows go off the screen, the field's first, however the editor is left.
+  const WindowOwner panel_owner(open_titled_window(31, 7, title.c_str(), 8, 25));
+  Window* panel = panel_owner.get();
   if (panel == nullptr) return;
   show_number_panel_text(panel);
 
-  Window* field_win = win_create(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_ATTR);
-  if (field_win == nullptr) {
-    win_destroy(panel);
-    return;
-  }
+  const WindowOwner field_owner(win_create(1, NUMBER_FIELD_SIZE, NUMBER_FIELD_ATTR));
+  Window* field_win = field_owner.get();
+  if (field_win == nullptr) return;
   BorderRecord frame;
   frame.type = BT_SINGLE;  // no title
   frame.attr = NUMBER_FIELD_ATTR;
@@ -182,11 +182,6 @@ void edit_number_value(ConfigFile& cfg, int index) {
     // Any other key that ended the edit (the keypad's Enter) shows the number as typed.
     if (!(key.ch == 0 && key.scan == keys::F1.scan)) untouched = false;
   }
-
-  win_remove(field_win);
-  win_remove(panel);
-  win_destroy(field_win);
-  win_destroy(panel);
 }
 
 int choice_window(int screen_row, int screen_column, const char* const* items, int current, const char* const* topics,

@@ -9,6 +9,6 @@ add_library(zant_options STATIC
   src/options/path_picker.cpp
   src/options/pickers.cpp
 )
-target_include_directories(zant_options PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_options options src/)
 target_link_libraries(zant_options PUBLIC zant_colors zant_dialog zant_config zant_kit zant_help zant_base)
 target_link_libraries(zant PRIVATE zant_options)

@@ -5,6 +5,7 @@
 #include "config/keywords.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "help/help_viewer.h"
 #include "kit/menu.h"
@@ -81,16 +82,14 @@ void options_menu(ConfigFile& cfg) {
     for (const OptionsItem& item : OPTIONS_ITEMS) menu_add_item(menu, item.row, 0, 0, item.label, item.hotkeys, MA_END_READ);
     menu_key(menu, 0, 0, keys::F1.ch, keys::F1.scan, MA_END_READ, MK_BIND);
     menu_display(menu, where, OPTIONS_ROWS, OPTIONS_COLS, 0, 0, border);
-    int row = last_row;
-    int col = 0;
-    int ch = 0;
-    int scan = 0;
-    menu_read(menu, last_row, 0, &row, &col, &ch, &scan, MR_START_AT | MR_RESUME | MR_KEEP_HIGHLIGHT);
+    // The menu is built anew on every pass: F1 too ends the read, and its help is shown
+    // with the menu off the screen.
+    const MenuChoice choice = run_menu(menu, last_row, 0, MR_START_AT | MR_RESUME | MR_KEEP_HIGHLIGHT, nullptr);
     win_remove(menu_window(menu));
     menu_destroy(menu);
-    key_flush();
+    const int row = choice.row;
 
-    if (ch == keys::ESC.ch) {
+    if (choice.key.ch == keys::ESC.ch) {
       // A save that did not happen keeps the operator here, every change still in memory;
       // Esc and any key but Y then leave without saving.
       if (ask(SAVE_PROMPT) != 'y' || save_configuration(cfg)) return;
@@ -99,7 +98,7 @@ void options_menu(ConfigFile& cfg) {
     if (row < 0 || row >= OPTIONS_ROWS) continue;
     last_row = row;
     const OptionsItem& item = OPTIONS_ITEMS[row];
-    if (ch == 0 && scan == keys::F1.scan) {
+    if (choice.key == keys::F1) {
       show_help(item.topic);
       continue;
     }

@@ -16,7 +16,7 @@ add_library(zant_term STATIC
   src/term/term_painter.cpp
   src/term/term_restore.cpp
 )
-target_include_directories(zant_term PUBLIC ${CMAKE_SOURCE_DIR}/src)
+zant_export_headers(zant_term term src/)
 target_include_directories(zant_term PRIVATE ${CURSES_INCLUDE_DIRS})
 target_compile_options(zant_term PRIVATE ${CURSES_CFLAGS})
 # Only the terminfo functions are used (setupterm, tigetstr, tparm): libtinfo by name, so a

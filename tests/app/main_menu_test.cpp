@@ -9,6 +9,7 @@
 #include "dialog/help.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -22,7 +23,9 @@ class MainMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();
-    parse_command_line({});
+    Program program;
+    parse_command_line({}, program);
+    apply_look(program);
   }
   int run(const char* script) {
     backend.push_script(script);
@@ -47,13 +50,12 @@ TEST_F(MainMenu, EntriesAndHotKeysInEitherCase) {
       // The read starts where the last one ended.
       {"<down><down><ret><ret><esc>", "EE"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     calls.clear();
     EXPECT_EQ(run(c.keys), 0);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(MainMenu, F1KeepsTheSameItemCurrent) {

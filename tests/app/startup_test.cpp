@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "dialog/colors.h"
 #include "dialog/help.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -55,16 +56,17 @@ TEST(CommandLine, SwitchesAsTheTableSays) {
     std::string joined;
     for (const auto& a : c.args) joined += a + " ";
     SCOPED_TRACE(joined);
-    config_file_name.clear();
-    const ParseResult r = parse_command_line(c.args);
+    Program program;
+    program.config_file_name.clear();
+    const ParseResult r = parse_command_line(c.args, program);
     EXPECT_EQ(r, c.result);
     if (r != ParseResult::Run) continue;
-    EXPECT_EQ(config_file_name, c.config);
-    EXPECT_EQ(config_file_is_default, c.config == "binkley.cfg");
+    EXPECT_EQ(program.config_file_name, c.config);
+    EXPECT_EQ(program.config_file_is_default, c.config == "binkley.cfg");
     if (c.mono) {
-      EXPECT_EQ(color_table, (std::array<std::uint16_t, 8>{7, 7, 7, 7, 0x70, 0x70, 0x70, 0x70}));
+      EXPECT_EQ(program.colors, (std::array<std::uint16_t, 8>{7, 7, 7, 7, 0x70, 0x70, 0x70, 0x70}));
     } else {
-      EXPECT_EQ(color_table, (std::array<std::uint16_t, 8>{0x71, 0x17, 0x71, 0x67, 0x17, 0x71, 0x17, 0x76}));
+      EXPECT_EQ(program.colors, (std::array<std::uint16_t, 8>{0x71, 0x17, 0x71, 0x67, 0x17, 0x71, 0x17, 0x76}));
     }
   }
 }
@@ -81,8 +83,9 @@ TEST(LongOptions, AreTakenOutBeforeTheSwitchParse) {
   EXPECT_EQ(opts.screen_out, "/tmp/s");
   EXPECT_EQ(opts.attrs_out, "a?");
   EXPECT_EQ(args, (std::vector<std::string>{"/c", "x.cfg"}));
-  EXPECT_EQ(parse_command_line(args), ParseResult::Run);
-  EXPECT_EQ(color_table[0], 0x71);
+  Program program;
+  EXPECT_EQ(parse_command_line(args, program), ParseResult::Run);
+  EXPECT_EQ(program.colors[0], 0x71);
 }
 
 TEST(LongOptions, DoubleDashEndsThem) {
@@ -91,8 +94,9 @@ TEST(LongOptions, DoubleDashEndsThem) {
   EXPECT_TRUE(opts.error.empty());
   EXPECT_FALSE(opts.help);
   EXPECT_EQ(args, (std::vector<std::string>{"/c", "--odd.cfg", "--help"}));
-  EXPECT_EQ(parse_command_line(args), ParseResult::Run);
-  EXPECT_EQ(config_file_name, "--odd.cfg");
+  Program program;
+  EXPECT_EQ(parse_command_line(args, program), ParseResult::Run);
+  EXPECT_EQ(program.config_file_name, "--odd.cfg");
 }
 
 TEST(LongOptions, OnlyTheNameOfALongOptionAsksForTheUsageText) {
@@ -110,11 +114,10 @@ TEST(LongOptions, OnlyTheNameOfALongOptionAsksForTheUsageText) {
       {{"--screen-out=*.?"}, false},
       {{"--", "--?"}, false},  // after --, the switch parse sees it (and finds the "?")
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+  test::for_each_case(cases, [](const auto& c) { return c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""); }, [&](const auto& c) {
     std::vector<std::string> args = c.args;
     EXPECT_EQ(extract_long_options(args).usage, c.usage);
-  }
+  });
 }
 
 TEST(LongOptions, HelpListsEveryLongOptionAndEndsInANewline) {
@@ -156,8 +159,7 @@ TEST(LongOptions, CodePageFromTheOptionOrTheEnvironment) {
       {{"--codepage", "1251"}, nullptr, CodePage::Cp437, "--codepage 1251: no such code page (437, 850 or 866)"},
       {{}, "koi8", CodePage::Cp437, "ZANT_CODEPAGE koi8: no such code page (437, 850 or 866)"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.env != nullptr ? c.env : "(no ZANT_CODEPAGE)");
+  test::for_each_case(CASES, [](const auto& c) { return c.env != nullptr ? c.env : "(no ZANT_CODEPAGE)"; }, [&](const auto& c) {
     std::vector<std::string> args = c.args;
     const LongOptions opts = extract_long_options(args);
     ASSERT_TRUE(opts.error.empty()) << opts.error;
@@ -167,7 +169,7 @@ TEST(LongOptions, CodePageFromTheOptionOrTheEnvironment) {
     EXPECT_EQ(choose_codepage(opts.codepage, c.env, &error), *c.error == '\0');
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(node_codepage(), c.page);
-  }
+  });
   std::vector<std::string> missing{"--codepage"};
   EXPECT_EQ(extract_long_options(missing).error, "option --codepage needs 437, 850 or 866");
   set_node_codepage(CodePage::Cp437);

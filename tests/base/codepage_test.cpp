@@ -6,6 +6,7 @@
 
 #include "base/cp437.h"
 #include "base/locale_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -73,15 +74,14 @@ TEST(CodePage, TextBothWaysAndWhatAPageLacks) {
       {CodePage::Cp866, "tab\there", "tab\there", true},
       {CodePage::Cp437, "a♪b◙c⌂", "a?b?c?", false},  // pictures of CR, LF and DEL are no text
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.utf8);
+  test::for_each_case(CASES, [](const auto& c) { return c.utf8; }, [&](const auto& c) {
     bool exact = !c.exact;
     EXPECT_EQ(utf8_to_codepage(c.page, c.utf8, &exact), c.bytes);
     EXPECT_EQ(exact, c.exact);
     if (c.exact) {
       EXPECT_EQ(codepage_to_utf8(c.page, c.bytes), c.utf8);
     }
-  }
+  });
   EXPECT_FALSE(unicode_to_codepage(CodePage::Cp437, U'Ж'));
   EXPECT_FALSE(unicode_to_codepage(CodePage::Cp866, U'ü'));
   EXPECT_FALSE(unicode_to_codepage(CodePage::Cp850, U'√'));
@@ -151,10 +151,9 @@ TEST(CodePage, FileEncodingDecidedByItsBytes) {
       {"A \xC3\xBC\nB \x81\n", TextEncoding::CodePage},           // UTF-8 broken further on
       {"System \x91\xE2\xA0\xAD\xE6\xA8\xEF", TextEncoding::CodePage},  // CP866
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.bytes);
+  test::for_each_case(CASES, [](const auto& c) { return c.bytes; }, [&](const auto& c) {
     EXPECT_EQ(detect_text_encoding(c.bytes), c.expected);
-  }
+  });
 }
 
 TEST(LocaleText, CellsAndNamesOnTheDisk) {

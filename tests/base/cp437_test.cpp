@@ -1,4 +1,5 @@
 #include "base/cp437.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,9 @@ TEST(Cp437, GlyphSpotValues) {
       {0xC4, U'─'}, {0xC9, U'╔'}, {0xD5, U'╒'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xFB, U'√'},
       {0xFE, U'■'}, {0xFF, 0x00A0},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(static_cast<int>(c.ch));
+  test::for_each_case(CASES, [](const auto& c) { return static_cast<int>(c.ch); }, [&](const auto& c) {
     EXPECT_EQ(cp437_to_unicode(c.ch), c.cp);
-  }
+  });
 }
 
 TEST(Cp437, EveryByteExceptZeroMapsBack) {

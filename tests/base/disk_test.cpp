@@ -1,4 +1,5 @@
 #include "base/disk.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -43,8 +44,7 @@ TEST_F(RealDisk, OnlyRegularFilesAreOpenedForReading) {
       {file("fifo"), EINVAL}, {"/dev/zero", EINVAL}, {dir_, EISDIR},
       {file("missing"), ENOENT}, {file("plain"), 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+  test::for_each_case(cases, [](const auto& c) { return c.path; }, [&](const auto& c) {
     int fd = -1;
     EXPECT_EQ(disk_.open_read(c.path, &fd), c.error);
     if (c.error == 0) {
@@ -59,7 +59,7 @@ TEST_F(RealDisk, OnlyRegularFilesAreOpenedForReading) {
     if (c.error == 0) {
       EXPECT_EQ(contents, "text");
     }
-  }
+  });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/memory_disk.h"
 #include "base/line_reader.h"
+#include "support/table_cases.h"
 #include <gtest/gtest.h>
 namespace zant::test {
 namespace {
@@ -14,8 +15,7 @@ TEST(LineReader, EndingsAndLimit) {
     {"long line cut, rest skipped", "abcdef\nxy\n", 3, {"abc", "xy"}, {"\n", "\n"}},
     {"empty file", "", 10, {}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for_each_case(cases, [&](const auto& c) {
     MemoryDisk disk;
     disk.put("f", c.data);
     int fd = -1;
@@ -27,7 +27,7 @@ TEST(LineReader, EndingsAndLimit) {
     EXPECT_EQ(texts, c.texts);
     EXPECT_EQ(endings, c.endings);
     EXPECT_EQ(disk.close(fd), 0);
-  }
+  });
 }
 
 // The reader takes the file in chunks of 64 KiB: lines, line ends and the limit across the
@@ -48,8 +48,7 @@ TEST(LineReader, LinesAcrossChunksAreWhole) {
     {"exactly the limit is not cut", std::string(CHUNK - 2, 'x') + "\n", CHUNK - 2,
      {{CHUNK - 2, "\n", false, CHUNK - 1}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for_each_case(cases, [&](const auto& c) {
     MemoryDisk disk;
     disk.put("f", c.data);
     int fd = -1;
@@ -66,7 +65,7 @@ TEST(LineReader, LinesAcrossChunksAreWhole) {
     }
     EXPECT_FALSE(reader.next(&line));
     EXPECT_EQ(disk.close(fd), 0);
-  }
+  });
 }
 
 TEST(LineReader, ReadErrorStopsAndIsReported) {

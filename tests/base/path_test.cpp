@@ -8,6 +8,7 @@
 
 #include "base/disk.h"
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -27,12 +28,11 @@ TEST(Path, FolderAndFilePart) {
       {"", ".", "", ""},
       {"a\\b.cfg", ".", "", "a\\b.cfg"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+  test::for_each_case(cases, [](const auto& c) { return c.path; }, [&](const auto& c) {
     EXPECT_EQ(directory_of(c.path), c.directory_of);
     EXPECT_EQ(directory_part(c.path), c.directory_part);
     EXPECT_EQ(file_part(c.path), c.file_part);
-  }
+  });
 }
 
 // A disk that takes at most `each` bytes a write, and nothing at all after `room` bytes.

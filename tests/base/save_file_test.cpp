@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -146,8 +147,7 @@ TEST_F(SaveFile, FullDiskDuringAnInPlaceSaveLosesNothing) {
       {"almost room for the file", file_growth - 1, ENOSPC, OLD, OLDER},
       {"room for the file only", file_growth, 0, LONGER, OLDER},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for_each_case(cases, [&](const auto& c) {
     reset();
     close_directory();
     disk.capacity = used() + c.room;
@@ -155,7 +155,7 @@ TEST_F(SaveFile, FullDiskDuringAnInPlaceSaveLosesNothing) {
     EXPECT_EQ(disk.get(CFG), c.cfg);
     EXPECT_EQ(disk.get(BAK), c.bak);
     EXPECT_EQ(names(), (std::set<std::string>{CFG, BAK}));
-  }
+  });
 }
 
 TEST_F(SaveFile, FullDiskDuringARenameSaveLeavesNoTemporaryFile) {

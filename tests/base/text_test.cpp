@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,14 @@ constexpr CleanCase CASES[] = {
 };
 
 TEST(CleanText, FlagCases) {
-  for (const CleanCase& c : CASES) {
-    SCOPED_TRACE(std::string("\"") + c.in + "\" flags " + std::to_string(c.flags));
+  test::for_each_case(CASES, [](const auto& c) { return std::string("\"") + c.in + "\" flags " + std::to_string(c.flags); }, [&](const auto& c) {
     std::string s = c.in;
     EXPECT_EQ(clean_text(s, c.flags), c.out);
     std::string buffer = c.in;
     std::vector<char> raw(buffer.begin(), buffer.end());
     raw.push_back('\0');
     EXPECT_STREQ(clean_text(raw.data(), c.flags), c.out);
-  }
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "cli/script_commands.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -71,10 +72,9 @@ TEST(ScriptPlan, MistakesAreUsage) {
       {{"--send", "a", "b", "--to", "1/1"}, "unexpected argument b"},
       {{"--list", "/x"}, "unexpected argument /x"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? "" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+  test::for_each_case(cases, [](const auto& c) { return c.args.empty() ? "" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""); }, [&](const auto& c) {
     EXPECT_EQ(plan_of(c.args).error, c.error);
-  }
+  });
 }
 
 TEST(ScriptJson, StringsEscapedAndNamesAsTheDiskHasThem) {

@@ -6,6 +6,7 @@
 #include "base/codepage.h"
 #include "base/locale_text.h"
 #include "config_fixture.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -43,8 +44,7 @@ TEST_F(ConfigEncoding, OneValueRetypedChangesOnlyItsLineInTheFilesEncoding) {
       {"ASCII file typed into", CodePage::Cp437, "System Lakeside\r\nSysop Jo\r\n", TextEncoding::CodePage,
        "Lakeside", "J\x81rgen", "System Lakeside\r\nSysop J\x81rgen\r\n"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
+  for_each_case(CASES, [&](const auto& c) {
     set_node_codepage(c.node);
     read_text(c.in);
     EXPECT_EQ(cfg_.encoding(), c.encoding);
@@ -58,7 +58,7 @@ TEST_F(ConfigEncoding, OneValueRetypedChangesOnlyItsLineInTheFilesEncoding) {
     EXPECT_EQ(dir_.read("in.cfg"), c.out);
     read_text(dir_.read("in.cfg"));
     EXPECT_EQ(std::string(value(KW_SYSOP)), c.typed);
-  }
+  });
 }
 
 TEST_F(ConfigEncoding, ValuesTheCodePageCannotShowAreKeptAsTheFileHasThem) {

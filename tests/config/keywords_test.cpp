@@ -2,6 +2,7 @@
 #include <string>
 
 #include "config_fixture.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -194,15 +195,14 @@ TEST_F(KeywordRows, ValuesAndEntriesNeverHoldLineBreaks) {
       {" \t keeps tabs and blanks ", " \t keeps tabs and blanks "},
   };
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(cfg_.add_list_entry(KW_DIAL, "x"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+  test::for_each_case(cases, [](const auto& c) { return c.text; }, [&](const auto& c) {
     set_keyword_value(KW_HOLD, c.text);
     EXPECT_STREQ(value(KW_HOLD), c.stored);
     cfg_.set_list_entry(KW_DIAL, 3, c.text);
     EXPECT_EQ(cfg_.list(KW_DIAL)[3].text, c.stored);
     ASSERT_TRUE(cfg_.add_list_entry(KW_ADDRESS, c.text));
     EXPECT_EQ(cfg_.list(KW_ADDRESS).back().text, c.stored);
-  }
+  });
   // A text taken from the entry itself survives the replacement.
   cfg_.set_list_entry(KW_DIAL, 3, "1-612-\r\n /");
   cfg_.set_list_entry(KW_DIAL, 3, std::string_view(cfg_.list(KW_DIAL)[3].text).substr(2));

@@ -7,6 +7,7 @@
 #include "config_fixture.h"
 #include "base/line_reader.h"
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -107,8 +108,7 @@ const ReaderCase READER_CASES[] = {
 };
 
 TEST_F(ConfigReader, ReadsEachCaseIntoItsRows) {
-  for (const auto& c : READER_CASES) {
-    SCOPED_TRACE(c.name);
+  for_each_case(READER_CASES, [&](const auto& c) {
     reset();
     read_text(c.file);
     std::set<int> expected_marks;
@@ -137,7 +137,7 @@ TEST_F(ConfigReader, ReadsEachCaseIntoItsRows) {
       }
     }
     EXPECT_TRUE(pending_config_notices().empty());
-  }
+  });
 }
 
 TEST_F(ConfigReader, CrLfAndLfFilesGiveTheSameTable) {
@@ -283,8 +283,7 @@ TEST_F(ConfigReader, FileThatCouldNotBeReadIsNotSavedOver) {
       {"a read error half way", "read", EIO, 1},
   };
   const std::string old_text = "Hold x\r\nGong\r\n";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for_each_case(cases, [&](const auto& c) {
     MemoryDisk disk;
     disk.put("binkley.cfg", old_text);
     set_program_disk(&disk);
@@ -304,7 +303,7 @@ TEST_F(ConfigReader, FileThatCouldNotBeReadIsNotSavedOver) {
     EXPECT_EQ(disk.get("binkley.cfg"), old_text + "NoZones\r\n");
     EXPECT_EQ(disk.get("binkley.cfg.bak"), old_text);
     set_program_disk(nullptr);
-  }
+  });
 }
 
 // A note the program itself writes, longer than the old 254-character pieces and holding
@@ -350,10 +349,9 @@ TEST(ConfigValue, SkipsWhiteSpaceAndCleansOrCutsAtSemicolon) {
       {"Hold", 9, ""},
       {"BBSNote \xB0 Hi \x7f;", 7, "\xB0 Hi \x7f"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
+  test::for_each_case(cases, [](const auto& c) { return c.line; }, [&](const auto& c) {
     EXPECT_EQ(config_value(c.line, c.length), c.value);
-  }
+  });
 }
 
 TEST_F(ConfigReader, DefaultNameFindsTheFileInAnotherCase) {

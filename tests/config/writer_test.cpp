@@ -2,6 +2,7 @@
 #include <string>
 
 #include "config_fixture.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -150,13 +151,12 @@ const SaveCase SAVE_CASES[] = {
 };
 
 TEST_F(ConfigWriter, SaveChangesOnlyWhatWasChanged) {
-  for (const auto& c : SAVE_CASES) {
-    SCOPED_TRACE(c.name);
+  for_each_case(SAVE_CASES, [&](const auto& c) {
     cfg_.read_bytes(c.in);
     c.edit(cfg_);
     EXPECT_EQ(cfg_.config_text(), c.out);
     EXPECT_EQ(cfg_.changed(), c.in != c.out);
-  }
+  });
 }
 
 // What a save writes reads back to the table that was saved, and a second save of it

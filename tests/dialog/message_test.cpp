@@ -12,6 +12,7 @@
 #include "kit/screen.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -24,11 +25,10 @@ TEST(Ask, ReturnsTheKeyLowerCased) {
                // F1 is no answer: it shows help and the question waits on.
                {"<f1>y", 'y'}, {"<f1><f1>n", 'n'}};
   test::QueueBackend backend;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     backend.push_script(c.keys);
     EXPECT_EQ(ask("Save the Configuration file??   (Y) to save, any other key to bypass.. "), c.answer);
-  }
+  });
 }
 
 TEST(Ask, DrawsTheMessageWindowOverWhateverIsThereAndRemovesIt) {
@@ -62,14 +62,13 @@ TEST(AskFailure, TheReasonStandsOnTheLineAfterTheMessage) {
       {0, ""},
   };
   test::QueueBackend backend;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.second);
+  test::for_each_case(cases, [](const auto& c) { return c.second; }, [&](const auto& c) {
     backend.push_script("Y");
     EXPECT_EQ(ask_failure("bad file", c.error), 'y');
     EXPECT_EQ(test::row_text(backend.last_screen, 18, 10, 60), "bad file" + std::string(52, ' '));
     const std::string second = c.second;
     EXPECT_EQ(test::row_text(backend.last_screen, 19, 10, 60), second + std::string(60 - second.size(), ' '));
-  }
+  });
 }
 
 TEST(ShowNotices, EscSkipsTheRepeatsOfTheNoticeItAnswers) {
@@ -94,14 +93,13 @@ TEST(ShowNotices, EscSkipsTheRepeatsOfTheNoticeItAnswers) {
     }
     std::vector<std::string> shown;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     NoticeBackend backend;
     backend.push_script(c.keys);
     show_notices(notices);
     EXPECT_EQ(backend.shown, c.shown);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 // Without a help file, F1 at a question gives one notice naming where it was looked for,

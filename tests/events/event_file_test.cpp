@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -115,14 +116,13 @@ TEST_F(EventFileTest, SaveRewritesTheFileLineForLine) {
       {"25 events, a row typed after them on the second page", numbered_lines(0, 24, "\r\n"),
        {{30, "Event new"}}, numbered_lines(0, 24, "\r\n") + "Event new\r\n"},
   };
-  for (const SaveCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  for_each_case(cases, [&](const auto& c) {
     disk_.files.clear();
     if (!c.input.empty()) disk_.put(EVENT_FILE_NAME, c.input);
     ASSERT_EQ(events_.load(program_disk()), 0);
     for (const Edit& e : c.edits) events_.slots[static_cast<std::size_t>(e.slot)] = e.text;
     EXPECT_EQ(events_.bytes(), c.expected);
-  }
+  });
 }
 
 struct LoadCase {
@@ -170,8 +170,7 @@ TEST_F(EventFileTest, EveryEventGetsASlotInPagesOf19) {
     int events;
     std::size_t slots;
   } cases[] = {{0, 19}, {5, 19}, {19, 19}, {20, 38}, {25, 38}, {40, 57}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.events);
+  test::for_each_case(cases, [](const auto& c) { return c.events; }, [&](const auto& c) {
     disk_.files.clear();
     if (c.events > 0) disk_.put(EVENT_FILE_NAME, "; head\r\n" + numbered_lines(0, c.events - 1, "\r\n"));
     ASSERT_EQ(events_.load(program_disk()), 0);
@@ -183,7 +182,7 @@ TEST_F(EventFileTest, EveryEventGetsASlotInPagesOf19) {
     events_.add_page();
     EXPECT_EQ(events_.slots.size(), c.slots + EVENT_SLOTS);
     EXPECT_EQ(events_.count(), c.events);
-  }
+  });
 }
 
 TEST_F(EventFileTest, ByteOrderMarkIsNoPartOfTheFirstEvent) {
@@ -205,8 +204,7 @@ TEST_F(EventFileTest, SaveWithoutAChangeWritesNothing) {
       {"a row typed too short to be written", "Ev one\r\n", {{1, "ab"}}},
       {"a missing file and nothing typed", nullptr, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for_each_case(cases, [&](const auto& c) {
     disk_.files.clear();
     if (c.text != nullptr) {
       disk_.put(EVENT_FILE_NAME, c.text);
@@ -221,7 +219,7 @@ TEST_F(EventFileTest, SaveWithoutAChangeWritesNothing) {
     EXPECT_EQ(disk_.files.size(), before.size());
     for (const auto& [name, f] : before) EXPECT_EQ(disk_.get(name), f.data) << name;
     for (const std::string& call : disk_.calls) EXPECT_NE(call, "create_temp");
-  }
+  });
 }
 
 TEST_F(EventFileTest, MissingFileGivesEmptySlotsAndSaveCreatesIt) {
@@ -329,8 +327,7 @@ TEST_F(EventFileTest, ASaveLeavesAnotherProgramsVersionUntilAgreed) {
       {"gone", true, [](MemoryDisk& d) { (void)d.unlink(EVENT_FILE_NAME); }, true},
       {"there now, missing at start", false, [](MemoryDisk& d) { d.put(EVENT_FILE_NAME, "; new\r\n"); }, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for_each_case(cases, [&](const auto& c) {
     disk_ = MemoryDisk{};
     disk_.put_dir(".");
     if (c.there_at_start) disk_.put(EVENT_FILE_NAME, mine);
@@ -349,7 +346,7 @@ TEST_F(EventFileTest, ASaveLeavesAnotherProgramsVersionUntilAgreed) {
     // After the save the file as written is the file as read.
     EXPECT_FALSE(events_.changed_on_disk(program_disk()));
     EXPECT_FALSE(events_.changed());
-  }
+  });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant::test {
 namespace {
@@ -47,7 +48,9 @@ bool shows(const ScreenImage& screen, const std::string& text) {
 class EventScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    parse_command_line({});
+    Program program;
+    parse_command_line({}, program);
+    apply_look(program);
     help_file_path.clear();
     set_program_disk(&disk_);
     cursor_move(0, 0);
@@ -125,13 +128,12 @@ TEST_F(EventScreen, RowsWrapAroundAndHelpKeysKeepTheRow) {
       {"<down><down><ret><esc>", 3 + 3},
       {"<down><f1><f2><esc>", 3 + 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     backend_.waits.clear();
     backend_.cursors.clear();
     run(c.keys);
     EXPECT_EQ(backend_.cursors.back().row, c.cursor_row);
-  }
+  });
 }
 
 TEST_F(EventScreen, F10SavesEveryRowFromAnyRow) {
@@ -218,8 +220,7 @@ TEST_F(EventScreen, PgDnAndPgUpPageThroughEveryEvent) {
       // Fewer than 19 events: one page, plain frame, PgDn and PgUp change nothing.
       {5, "<pgdn><pgup>", "Event 1 00:00 24:00", "", 3},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.events) + " " + c.keys);
+  test::for_each_case(cases, [](const auto& c) { return std::to_string(c.events) + " " + c.keys; }, [&](const auto& c) {
     disk_.files.clear();
     disk_.put(EVENT_FILE_NAME, numbered_events(c.events));
     backend_.waits.clear();
@@ -237,7 +238,7 @@ TEST_F(EventScreen, PgDnAndPgUpPageThroughEveryEvent) {
     }
     EXPECT_EQ(backend_.cursors.back().row, c.cursor_row);
     EXPECT_EQ(file(), numbered_events(c.events));  // Esc saves nothing
-  }
+  });
 }
 
 // With one page and nowhere to go, PgDn and PgUp do nothing: the edit goes on where it was.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/cp437.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -212,14 +213,13 @@ TEST(HelpCompiler, MistakesAreReportedWithTheirLines) {
       {"=== a\n---\n\x80\n", 3, "not UTF-8"},
       {"=== a\nborder: char \u20ac\n---\nx\n", 2, "bad value for 'border'"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
+  test::for_each_case(cases, [](const auto& c) { return c.source; }, [&](const auto& c) {
     const Compiled r = compile(c.source);
     EXPECT_FALSE(r.ok);
     ASSERT_FALSE(r.errors.empty());
     EXPECT_EQ(r.errors[0].line, c.line);
     EXPECT_NE(r.errors[0].message.find(c.message_part), std::string::npos) << r.errors[0].message;
-  }
+  });
 }
 
 TEST(HelpCompiler, EveryTopicInErrorIsReported) {
@@ -238,10 +238,9 @@ TEST(HelpCompiler, ColourNamesAndNumbers) {
       {"black", 0}, {"Blue", 1}, {"light-gray", 7}, {"lightgrey", 7}, {"DarkGray", 8}, {"light_red", 12},
       {"yellow", 14}, {"white", 15}, {"0", 0}, {"15", 15}, {"16", -1}, {"-1", -1}, {"pink", -1}, {"", -1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.word);
+  test::for_each_case(cases, [](const auto& c) { return c.word; }, [&](const auto& c) {
     EXPECT_EQ(help_color_value(c.word), c.value);
-  }
+  });
 }
 
 TEST(HelpCompiler, SourceWithCrLfLinesCompilesTheSame) {

@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "kit/packed_image.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -170,13 +171,12 @@ TEST(HelpFile, DamagedFilesGiveTheirCodes) {
       {"last topic cut off in its title", [](auto& f) { f.resize(f.size() - 1); put_dword(f, 28, 0); },
        KE_HELP_DAMAGED, "BETA"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  test::for_each_case(cases, [](const auto& c) { return c.what; }, [&](const auto& c) {
     auto bytes = sample_file();
     c.change(bytes);
     HelpTopic topic;
     EXPECT_EQ(load_and_read(bytes, c.topic, &topic), c.code);
-  }
+  });
 }
 
 TEST(HelpFile, FailedLoadLeavesNoEntries) {
@@ -239,10 +239,9 @@ TEST(HelpFile, TopicKeyTakesTwelveCharactersTrimmedInUpperCase) {
       {"           x", "X"},
       {"            x", ""},                   // the x is the 13th character
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.topic);
+  test::for_each_case(cases, [](const auto& c) { return c.topic; }, [&](const auto& c) {
     EXPECT_EQ(help_topic_key(c.topic), c.key);
-  }
+  });
 }
 
 TEST(HelpFile, OpenErrorsMapToHelpCodes) {
@@ -253,10 +252,9 @@ TEST(HelpFile, OpenErrorsMapToHelpCodes) {
       {ENOENT, KE_HELP_NOT_FOUND}, {ENOTDIR, KE_HELP_NOT_FOUND}, {EMFILE, KE_HELP_TOO_MANY_FILES},
       {ENFILE, KE_HELP_TOO_MANY_FILES}, {EACCES, KE_HELP_OPEN}, {EISDIR, KE_HELP_OPEN}, {EIO, KE_HELP_OPEN},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::strerror(c.err));
+  test::for_each_case(cases, [](const auto& c) { return std::strerror(c.err); }, [&](const auto& c) {
     EXPECT_EQ(help_open_error_code(c.err), c.code);
-  }
+  });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "kit/window.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -164,13 +165,12 @@ TEST_F(HelpViewer, CursorIsHiddenWhileShownAndPutBackAfterwards) {
       {"<down><down><c-right>", {3, 7, true, CursorShape::Block}},  // the view scrolled
       {"<end>", {20, 1, false, CursorShape::Underline}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     physical_cursor() = c.before;
     ASSERT_EQ(show(path, "grid", *parse_key_script(c.keys)), 0);
     EXPECT_FALSE(backend_.last_cursor.visible);
     EXPECT_EQ(physical_cursor(), c.before);
-  }
+  });
 }
 
 struct BorderCase {
@@ -191,8 +191,7 @@ TEST_F(HelpViewer, BorderAndTitleFollowTheRecord) {
       {"title place 6 is none", 0, 6, "┌───┐", "└───┘"},
       {"frame of a character", '*', 0, "**T**", "*****"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  test::for_each_case(cases, [](const auto& c) { return c.what; }, [&](const auto& c) {
     HelpTopic t = grid_topic(1, 3, 1, 3);
     t.border = c.border;
     t.title_place = c.place;
@@ -205,7 +204,7 @@ TEST_F(HelpViewer, BorderAndTitleFollowTheRecord) {
     EXPECT_EQ(test::row_glyphs(shown(), 4, 9, 5), c.top);
     EXPECT_EQ(test::row_glyphs(shown(), 6, 9, 5), c.bottom);
     EXPECT_EQ(shown().at(4, 8), before_.at(4, 8));
-  }
+  });
 }
 
 TEST_F(HelpViewer, NoBorderShowsOnlyTheData) {
@@ -268,13 +267,12 @@ TEST_F(HelpViewer, KeysMoveTheViewWithinTheImage) {
       {"<c-end><end><right><down>", 6, 20},
   };
   const std::string path = write("GRID.HLP", write_help_file({{grid_topic(10, 30, 4, 10), ""}}));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     auto keys = parse_key_script(c.keys);
     ASSERT_TRUE(keys);
     ASSERT_EQ(show(path, "GRID", *keys), 0);
     expect_view(shown(), c.row, c.col);
-  }
+  });
 }
 
 TEST_F(HelpViewer, GreyControlKeysMoveByWholeViews) {
@@ -288,11 +286,10 @@ TEST_F(HelpViewer, GreyControlKeysMoveByWholeViews) {
       {{{224, 117}, {224, 119}}, 0, 0},
   };
   const std::string path = write("GRID.HLP", write_help_file({{grid_topic(10, 30, 4, 10), ""}}));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys.size());
+  test::for_each_case(cases, [](const auto& c) { return c.keys.size(); }, [&](const auto& c) {
     ASSERT_EQ(show(path, "grid", c.keys), 0);
     expect_view(shown(), c.row, c.col);
-  }
+  });
 }
 
 TEST_F(HelpViewer, FirstImageCellComesFromTheRecordAndStaysInside) {
@@ -305,8 +302,7 @@ TEST_F(HelpViewer, FirstImageCellComesFromTheRecordAndStaysInside) {
       {9, 29, 6, 20},  // beyond the last place a full view fits
       {-1, -1, 0, 0},  // the record said 0 where counting starts at 1
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.first_row << "," << c.first_col);
+  test::for_each_case(cases, [](const auto& c) { return testing::Message() << c.first_row << "," << c.first_col; }, [&](const auto& c) {
     HelpTopic t = grid_topic(10, 30, 4, 10);
     t.first_row = c.first_row;
     t.first_col = c.first_col;
@@ -314,7 +310,7 @@ TEST_F(HelpViewer, FirstImageCellComesFromTheRecordAndStaysInside) {
     const std::string path = write("START.HLP", write_help_file({{t, ""}}));
     ASSERT_EQ(show(path, "grid"), 0);
     expect_view(shown(), c.row, c.col);
-  }
+  });
 }
 
 TEST_F(HelpViewer, ViewLargerThanTheImageShowsOnlyTheImage) {
@@ -362,8 +358,7 @@ TEST_F(HelpViewer, TopicNamesCountTwelveCharactersInAnyCase) {
       {"Download", KE_HELP_NO_TOPIC},
       {"", KE_HELP_NO_TOPIC},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.topic);
+  test::for_each_case(cases, [](const auto& c) { return c.topic; }, [&](const auto& c) {
     kit_set_error(0);
     if (c.code == 0) {
       EXPECT_EQ(show(path, c.topic), 0);
@@ -373,7 +368,7 @@ TEST_F(HelpViewer, TopicNamesCountTwelveCharactersInAnyCase) {
       EXPECT_EQ(kit_error(), c.code);
       EXPECT_EQ(physical_screen(), before_);
     }
-  }
+  });
 }
 
 TEST_F(HelpViewer, IndexIsReadOnceForTheSameFile) {
@@ -460,14 +455,13 @@ TEST_F(HelpViewer, FailuresShowNothingAndSetKitError) {
       {"not a help file", write("X.HLP", signature), "grid", KE_HELP_DAMAGED},
       {"empty file", write("E.HLP", {}), "grid", KE_HELP_DAMAGED},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  test::for_each_case(cases, [](const auto& c) { return c.what; }, [&](const auto& c) {
     kit_set_error(0);
     EXPECT_EQ(fails(c.path, c.topic), c.code);
     EXPECT_EQ(kit_error(), c.code);
     EXPECT_EQ(physical_screen(), before_);
     EXPECT_EQ(current_window(), nullptr);
-  }
+  });
   kit_set_error(0);
   EXPECT_EQ(help_show(nullptr, "grid", 0, 0, HELP_REMOVE_DESTROY), KE_HELP_NOT_FOUND);
 }

@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -163,8 +164,7 @@ TEST_F(FieldEditorTest, KeysEditTheText) {
       {"abc|d", "x", "abcx", FE_AUTO_ACCEPT, 5, 0, true},  // overwriting the last character
       {"abc|d", "x", "abc|d", FE_AUTO_ACCEPT | FE_START_INSERT, 5},  // a full field takes nothing
   };
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(std::string(c.initial) + " + " + c.keys);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.initial) + " + " + c.keys; }, [&](const auto& c) {
     const std::string initial = without_mark(c.initial);
     std::string keys;
     const std::size_t mark = std::string(c.initial).find('|');
@@ -180,7 +180,7 @@ TEST_F(FieldEditorTest, KeysEditTheText) {
       EXPECT_EQ(cursor_offset(s), static_cast<int>(std::min<std::size_t>(bar, 9)));
     }
     EXPECT_EQ(backend_.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(FieldEditorTest, EndingKeyIsReported) {
@@ -418,8 +418,7 @@ TEST_F(FieldEditorTest, OneRowFieldLongerThanItsCellsScrollsSideways) {
        "abcde     ", 5},
       {"abcdefghijklmnopqrst", "<end><c-home>xy", "xy", "xy        ", 2},
   };
-  for (const ScrollCase& c : cases) {
-    SCOPED_TRACE(std::string(c.initial) + " / " + c.keys);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.initial) + " / " + c.keys; }, [&](const auto& c) {
     FieldSpec s = spec(1, 10);
     s.capacity = 25;
     std::string result;
@@ -429,7 +428,7 @@ TEST_F(FieldEditorTest, OneRowFieldLongerThanItsCellsScrollsSideways) {
     EXPECT_EQ(cursor_offset(s), c.cursor);
     // The cells beside the field are not touched.
     EXPECT_EQ(win_cell(win_, 0, 10).ch, ' ');
-  }
+  });
 }
 
 // An edit line opens with the cursor after its text; a shown number is typed over.
@@ -453,8 +452,7 @@ TEST_F(FieldEditorTest, CursorAtTheEndAndTypingThatReplaces) {
       {"7", "<k-0-0>5", true, "75|"},
       {"7", "<a-x>5", true, "75|"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.initial) + " + " + c.keys);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.initial) + " + " + c.keys; }, [&](const auto& c) {
     FieldSpec s = spec(1, 10, FE_START_INSERT);
     s.start_at_end = true;
     s.typing_replaces = c.replaces;
@@ -462,7 +460,7 @@ TEST_F(FieldEditorTest, CursorAtTheEndAndTypingThatReplaces) {
     EXPECT_EQ(edit(c.initial, std::string(c.keys) + "<ret>", s, 11, &result), 0);
     EXPECT_EQ(result, without_mark(c.expected));
     EXPECT_EQ(cursor_offset(s), static_cast<int>(std::string(c.expected).find('|')));
-  }
+  });
 }
 
 // A field too narrow for marks (fewer than three cells) scrolls without them.

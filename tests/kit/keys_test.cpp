@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/codepage.h"
+#include "support/table_cases.h"
 
 #include <string>
 #include <vector>
@@ -36,15 +37,14 @@ constexpr NameCase NAMES[] = {
 };
 
 TEST(KeyNames, EveryNameParsesToItsKeyAndPrintsBack) {
-  for (const NameCase& c : NAMES) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(NAMES, [&](const auto& c) {
     std::string error;
     auto keys = parse_key_script(c.name, &error);
     ASSERT_TRUE(keys) << error;
     ASSERT_EQ(keys->size(), 1u);
     EXPECT_EQ((*keys)[0], c.key);
     EXPECT_EQ(key_name(c.key), c.name);
-  }
+  });
 }
 
 TEST(KeyNames, EveryKeyEventSurvivesARoundTrip) {
@@ -77,12 +77,11 @@ TEST(KeyScript, Utf8CharactersAreTheirCp437Keys) {
       {"\xE2\x98\xBA", {{0xE2, 0}, {0x98, 0}, {0xBA, 0}}},          // the picture of code 1 is not Ctrl-A
       {"\xC3", {{0xC3, 0}}},                                       // a cut-off sequence
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+  test::for_each_case(cases, [](const auto& c) { return c.script; }, [&](const auto& c) {
     auto keys = parse_key_script(c.script);
     ASSERT_TRUE(keys);
     EXPECT_EQ(*keys, c.keys);
-  }
+  });
 }
 
 // On a CP866 node the same script types Cyrillic, and the umlaut CP866 lacks is refused.

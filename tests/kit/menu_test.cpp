@@ -12,6 +12,7 @@
 #include "kit/screen.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -117,8 +118,7 @@ TEST_F(MenuTest, KeysMoveTheHighlightAndEndTheRead) {
       {"<a-b><c-b><ret>", 0, 0, 0, 13, 28},  // same scan code, other character: no hot key
       {"q7<f2><ret>", 0, 0, 0, 13, 28},      // keys without binding are ignored
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     Menu* m = sample();
     const ReadResult r = read(m, c.keys);
     EXPECT_EQ(r.code, c.code);
@@ -128,7 +128,7 @@ TEST_F(MenuTest, KeysMoveTheHighlightAndEndTheRead) {
     EXPECT_EQ(r.scan, c.scan);
     EXPECT_EQ(backend_.pending(), 0u);
     menu_destroy(m);
-  }
+  });
 }
 
 TEST_F(MenuTest, CursorIsHiddenWhileTheMenuIsRead) {
@@ -494,8 +494,7 @@ TEST_F(MenuTest, PainterKeepsTheHalvesTheSwitchesAskFor) {
       {1, 0, 0, "0C0C0C", "101010"},  // the bar's foreground stays on a plain line
       {1, 1, 0, "0C0C0C", "707070"},
   };
-  for (const PaintCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "fg " << c.keep_fg << " bg " << c.keep_bg << " highlight " << c.highlight);
+  test::for_each_case(cases, [](const auto& c) { return testing::Message() << "fg " << c.keep_fg << " bg " << c.keep_bg << " highlight " << c.highlight; }, [&](const auto& c) {
     Menu* m = make(2, 3, 0x1E, 0x70);
     menu_item_set(m, 0, 0, MI_CELLS, pairs("Hol", 0x0C).c_str());
     menu_item_set(m, 1, 0, 0, "Pla");
@@ -516,7 +515,7 @@ TEST_F(MenuTest, PainterKeepsTheHalvesTheSwitchesAskFor) {
     EXPECT_EQ(row_attrs(physical_screen(), 3, 3, 3), c.image_attrs);
     EXPECT_EQ(row_attrs(physical_screen(), 4, 3, 3), c.plain_attrs);
     menu_destroy(m);
-  }
+  });
   keep_item_foreground = keep_item_background = 0;
 }
 
@@ -627,8 +626,7 @@ TEST_F(MenuTest, PagesInAScrolledViewKeepTheLinesInSight) {
       {25, "<pgdn><pgdn><pgup><ret>", 6, 0},
       {50, "<pgdn><pgdn><pgdn><ret>", 49, 32},
   };
-  for (const PageCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.lines) + " lines: " + c.keys);
+  test::for_each_case(cases, [](const auto& c) { return std::to_string(c.lines) + " lines: " + c.keys; }, [&](const auto& c) {
     Menu* m = make(50, 20, 0x0B, 0x70);
     for (int i = 0; i < c.lines; ++i) menu_item_set(m, i, 0, 0, ("Line " + std::to_string(i)).c_str());
     show(m, 1, 1, 18, 20);
@@ -643,7 +641,7 @@ TEST_F(MenuTest, PagesInAScrolledViewKeepTheLinesInSight) {
               ("Line " + std::to_string(c.row) + "    ").substr(0, 9));
     EXPECT_EQ(row_attrs(physical_screen(), 1 + c.row - first_row, 1, 1), "70");
     menu_destroy(m);
-  }
+  });
 }
 
 // The outbound list after files were deleted while its view was at the end: the next read

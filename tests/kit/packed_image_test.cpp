@@ -1,4 +1,5 @@
 #include "kit/packed_image.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +83,12 @@ TEST(PackedImage, TruncatedDataIsNeverReadPast) {
       {{0xFE, 0xFF, 8, 0, 'a', 0xFF, 3}, 1},
       {{0xFE, 0xFF, 8, 0, 0xFF, 2, 0, 'z', 'q'}, 3},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.data.size());
+  test::for_each_case(cases, [](const auto& c) { return c.data.size(); }, [&](const auto& c) {
     // Copy into an exact-size heap block so a read past the end is caught by the sanitizer.
     std::vector<std::uint8_t> exact(c.data);
     std::vector<Cell> out(4);
     EXPECT_EQ(unpack_image(exact, out), c.cells);
-  }
+  });
 }
 
 }  // namespace

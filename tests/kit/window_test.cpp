@@ -10,6 +10,7 @@
 #include "kit/screen.h"
 #include "support/queue_backend.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -122,8 +123,7 @@ TEST_F(WindowTest, TitlesArePlacedOnTopAndBottomLinesAndCutToWidth) {
       {0x40, "abc", 0, "┌─abc──┐"}, {0x40, "abcdefghij", 0, "┌abcdef┐"},
       {0x100, "ab", 2, "└ab────┘"}, {0x200, "ab", 2, "└──ab──┘"}, {0x400, "ab", 2, "└────ab┘"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(std::to_string(c.placement) + " " + c.title);
+  test::for_each_case(CASES, [](const auto& c) { return std::to_string(c.placement) + " " + c.title; }, [&](const auto& c) {
     clear_screen();
     BorderRecord b = box(1 | c.placement, 0x1F);
     if (c.row == 0) {
@@ -138,7 +138,7 @@ TEST_F(WindowTest, TitlesArePlacedOnTopAndBottomLinesAndCutToWidth) {
     const int other = 2 - c.row;
     EXPECT_EQ(row_glyphs(scr(), other, 0, 8), other == 0 ? "┌──────┐" : "└──────┘");
     destroy_all();
-  }
+  });
 }
 
 TEST_F(WindowTest, TitleTakesTitleColourAndFrameItsOwn) {
@@ -226,8 +226,7 @@ TEST_F(WindowTest, ShadowDarkensCellsBesideTheWindowAndKeepsTheirCharacters) {
       {0x6001, {"..........", "..wwwwww..", "sswwwwww..", "sswwwwww..", "sswwwwww..", "ssssss...."}},
       {0x7001, {"ssssss....", "sswwwwww..", "sswwwwww..", "sswwwwww..", "..wwwwww..", ".........."}},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE("type " + std::to_string(c.type));
+  test::for_each_case(CASES, [](const auto& c) { return "type " + std::to_string(c.type); }, [&](const auto& c) {
     clear_screen();
     BorderRecord b = box(c.type, 0x1F);
     b.shadow_cols = 2;
@@ -251,7 +250,7 @@ TEST_F(WindowTest, ShadowDarkensCellsBesideTheWindowAndKeepsTheirCharacters) {
     }
     destroy_all();
     EXPECT_EQ(scr().at(8, 16), (Cell{'.', 0x07})) << "shadow restored on remove";
-  }
+  });
 }
 
 TEST_F(WindowTest, ShadowAtScreenEdgeIsClipped) {
@@ -474,8 +473,7 @@ TEST_F(WindowTest, PutTextCursorOptions) {
     int row, col;
   };
   static const Case CASES[] = {{0, 0, 1}, {1, 0, 3}, {4, 1, 2}};
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.options);
+  test::for_each_case(CASES, [](const auto& c) { return c.options; }, [&](const auto& c) {
     Window* w = show(2, 5, 0x07, 0, 0);
     win_cursor_move(1, 2);
     win_put_text(0, 1, 2, "xyz", -1, -1, c.options);
@@ -484,7 +482,7 @@ TEST_F(WindowTest, PutTextCursorOptions) {
     EXPECT_EQ(row, c.row);
     EXPECT_EQ(col, c.col);
     destroy_all();
-  }
+  });
 }
 
 TEST_F(WindowTest, PutTextWithCharacterAttributePairs) {
@@ -661,8 +659,7 @@ TEST_F(WindowTtyTest, ReadLineEndingKeys) {
       {"a<c-j>", 10, 36, "a", 0},    {"a<c-g>b<f1>", 0, 59, "ab", 1}, {"ab<bs><bs><bs>c<ret>", 13, 28, "c", 1},
       {"a<esc><ret>", 13, 28, "a\x1b", 0},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.script);
+  test::for_each_case(CASES, [](const auto& c) { return c.script; }, [&](const auto& c) {
     backend.beeps = 0;
     show(1, 10, 0x07, 0, 0);
     backend.push_script(c.script);
@@ -674,7 +671,7 @@ TEST_F(WindowTtyTest, ReadLineEndingKeys) {
     EXPECT_EQ(backend.beeps, c.beeps);
     EXPECT_EQ(backend.pending(), 0u);
     destroy_all();
-  }
+  });
 }
 
 
@@ -703,8 +700,7 @@ TEST_F(WindowTtyTest, WriteWrappedRowsAreExact) {
       {"one two three four five six", 0, {"one two ", "three   ", "four    "}, 2, 7},
       {"abcdefghijklmnopqrstuvwxyz0123", 0, {"abcdefgh", "ijklmnop", "qrstuvwx"}, 2, 7},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.text);
+  test::for_each_case(CASES, [](const auto& c) { return c.text; }, [&](const auto& c) {
     Window* w = show(3, 8, 0x74, 0, 0);
     win_cursor_move(0, c.start_col);
     win_write_wrapped(0, c.text, -1, -1, 0);
@@ -714,7 +710,7 @@ TEST_F(WindowTtyTest, WriteWrappedRowsAreExact) {
     EXPECT_EQ(row, c.cur_row);
     EXPECT_EQ(col, c.cur_col);
     destroy_all();
-  }
+  });
 }
 
 TEST_F(WindowTtyTest, TextCountPastTheNulStopsThere) {
@@ -780,8 +776,7 @@ TEST_F(WindowTest, ShadowsAtEveryScreenEdgeAreClippedAndRestored) {
       {0x6001, 22, 2, 24, 0, 3 + 2},    // below and left: frame 21-23 x 1-4
       {0x7001, 1, 2, 0, 0, 2},          // above and left: frame 0-2 x 1-4
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE("type " + std::to_string(c.type));
+  test::for_each_case(CASES, [](const auto& c) { return "type " + std::to_string(c.type); }, [&](const auto& c) {
     clear_screen();
     BorderRecord b = box(c.type, 0x1F);
     b.shadow_cols = 2;
@@ -799,7 +794,7 @@ TEST_F(WindowTest, ShadowsAtEveryScreenEdgeAreClippedAndRestored) {
     win_remove(w);
     for (const Cell& cell : scr().cells) ASSERT_EQ(cell, (Cell{'.', 0x07}));
     destroy_all();
-  }
+  });
 }
 
 TEST_F(WindowTest, ActivatingADelayedWindowOnTopDrawsItsWrites) {

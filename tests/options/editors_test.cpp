@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -25,10 +26,9 @@ TEST(EditTitles, TitleIsTheKeywordInBracketsWithoutMarkOrPadding) {
       {"Nodelist type    ", "[ Nodelist type ]"},
       {"KnownMaxBytes \xFB ", "[ KnownMaxBytes ]"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(cases, [&](const auto& c) {
     EXPECT_EQ(make_title(c.name), c.title);
-  }
+  });
 }
 
 TEST(EditTitles, HelpTopicComesFromTheTitle) {
@@ -45,10 +45,9 @@ TEST(EditTitles, HelpTopicComesFromTheTitle) {
       {"format", "format"},
       {"[ odd", "odd"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.title);
+  test::for_each_case(cases, [](const auto& c) { return c.title; }, [&](const auto& c) {
     EXPECT_EQ(title_topic(c.title), c.topic);
-  }
+  });
 }
 
 TEST(NumberEditor, ReadsNumbersAsFarAsTheyGoAndSaturates) {
@@ -69,10 +68,9 @@ TEST(NumberEditor, ReadsNumbersAsFarAsTheyGoAndSaturates) {
       {"-2147483648", -2147483647 - 1},
       {"-99999999999999999999999", -2147483647 - 1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+  test::for_each_case(cases, [](const auto& c) { return c.text; }, [&](const auto& c) {
     EXPECT_EQ(read_number(c.text), c.n);
-  }
+  });
 }
 
 class ValueLine : public OptionsTest {};
@@ -92,15 +90,14 @@ TEST_F(ValueLine, EnterStoresEscKeepsEmptyRemoves) {
       {nullptr, "<ret>", nullptr, false},
       {nullptr, "abc<esc>", nullptr, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     if (c.start != nullptr) set(KW_SYSOP, c.start);
     keys(c.keys);
     edit_text_value(cfg, KW_SYSOP, 80);
     EXPECT_EQ(value_text(KW_SYSOP), c.value != nullptr ? c.value : "(none)");
     EXPECT_EQ(cfg.keyword_marked(KW_SYSOP), c.marked);
-  }
+  });
 }
 
 TEST_F(ValueLine, LongStoredValueIsKeptWholeUnlessChanged) {
@@ -130,14 +127,13 @@ TEST_F(ValueLine, TypingGoesOnAfterTheStoredText) {
       {KW_BANNER, 500, "Welcome", " all<ret>", "Welcome all"},
       {KW_SYSOP, 80, "Jo", "<home>Dr <ret>", "Dr Jo"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     set(c.row, c.start);
     keys(c.keys);
     edit_text_value(cfg, c.row, c.max_length);
     EXPECT_EQ(value_text(c.row), c.value);
-  }
+  });
 }
 
 // A value made by hand longer than its editor's field: every key acts on the whole value,
@@ -162,14 +158,13 @@ TEST_F(ValueLine, HandMadeLongValueIsEditedWhole) {
       {KW_BANNER, 500, "<bs><ret>", long_value.substr(0, 2999)},
       {KW_READER, 20, "<home>" + right_1500 + "<esc>", long_value},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.row);
+  test::for_each_case(cases, [](const auto& c) { return c.row; }, [&](const auto& c) {
     reset();
     set(c.row, long_value.c_str());
     keys((std::string(test::SNAP) + c.keys).c_str());
     edit_text_value(cfg, c.row, c.max_length);
     EXPECT_EQ(value_text(c.row), c.value);
-  }
+  });
   // Opened at its end: the first cell of the field marks the text before it.
   reset();
   backend.snaps.clear();
@@ -247,8 +242,7 @@ TEST_F(NumberValue, StepsTypedNumbersAndStores) {
       // A number stepped past five characters from a short one is still cut to five.
       {"99999", "<up><ret>", "10000", true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     if (c.start != nullptr) set(KW_BOXTYPE, c.start);
     keys(c.keys);
@@ -256,7 +250,7 @@ TEST_F(NumberValue, StepsTypedNumbersAndStores) {
     EXPECT_EQ(value_text(KW_BOXTYPE), c.value != nullptr ? c.value : "(none)");
     EXPECT_EQ(cfg.keyword_marked(KW_BOXTYPE), c.marked);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(NumberValue, ArrowsMoveTheCursorAgainAfterwards) {
@@ -302,15 +296,14 @@ TEST_F(ChoiceValue, BarStartsOnTheLastEntryHoldingTheValue) {
       {KW_BBS, "Spawn", "<up><ret>", " Batch  "},
       {KW_SCREENBLANK, "Key", "<down><ret>", "    Call       "},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     if (c.start != nullptr) set(c.row, c.start);
     keys(c.keys);
     edit_choice_value(cfg, c.row);
     EXPECT_EQ(value_text(c.row), c.value != nullptr ? c.value : "(none)");
     EXPECT_EQ(cfg.keyword_marked(c.row), c.value != nullptr);
-  }
+  });
 }
 
 TEST(ChoiceMatching, EqualItemFirstThenTheLastThatHoldsTheValue) {
@@ -321,10 +314,9 @@ TEST(ChoiceMatching, EqualItemFirstThenTheLastThatHoldsTheValue) {
       {"2400", 3}, {"  2400  ", 3}, {"300", 1}, {"38400", 7}, {"400", 7}, {"57600", -1},
       {"", -1},    {"   ", -1},      {"-delete-", 0}, {"1200 ", 2}, {" 14400", 5},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
+  test::for_each_case(cases, [](const auto& c) { return c.value; }, [&](const auto& c) {
     EXPECT_EQ(choice_matching(BAUD_LIST, c.value), c.item);
-  }
+  });
   EXPECT_EQ(choice_matching(BBS_LIST, "SPAWN"), 3);
   EXPECT_EQ(choice_matching(SCREEN_BLANK_LIST, "Not-Used"), 0);
 }
@@ -352,8 +344,7 @@ TEST_F(Pickers, ExactlyOneOfTheGroupStaysOn) {
       {{}, "<down><ret>", {KW_TOPVIEW}},
       {{KW_TOPVIEW, KW_MULTILINK}, "<down><esc>", {KW_TOPVIEW, KW_MULTILINK}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     for (int row : c.on) set(row);
     if (c.on.size() != 0) set(ROW_MULTITASKING);
@@ -365,7 +356,7 @@ TEST_F(Pickers, ExactlyOneOfTheGroupStaysOn) {
       EXPECT_EQ(cfg.keyword_marked(row), expected) << keyword_text(row);
     }
     EXPECT_EQ(cfg.keyword_marked(ROW_MULTITASKING), c.after.size() != 0);
-  }
+  });
 }
 
 TEST_F(Pickers, NodelistTypeOldStyleClearsTheGroup) {

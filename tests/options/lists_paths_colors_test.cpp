@@ -8,6 +8,7 @@
 #include "options/path_picker.h"
 #include "options_fixture.h"
 #include "kit/screen.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -43,8 +44,7 @@ TEST_F(ListEditor, EntriesAreAddedChangedAndDeleted) {
       // A new entry left empty leaves the list as it was; the next one still goes last.
       {{"a"}, "<down><down><ret><ret><down><ret>z<ret><esc>", "a|z|-|-|-|-|-|-|-|-|1"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     dials(c.start);
     keys(c.keys);
@@ -52,7 +52,7 @@ TEST_F(ListEditor, EntriesAreAddedChangedAndDeleted) {
     EXPECT_EQ(dial_list_text(), c.after);
     EXPECT_EQ(cfg.keyword_marked(KW_DIAL), std::string(c.after).find("(none)") == std::string::npos);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 // An entry opens with the cursor after its text; one made by hand longer than the line is
@@ -75,8 +75,7 @@ TEST_F(ListEditor, EntryLineGoesOnAfterTheTextAndKeepsLongEntriesWhole) {
       {long_entry, "<ret>", long_entry},
       {long_entry, "<home><del><esc>", long_entry},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys.substr(0, 20));
+  test::for_each_case(cases, [](const auto& c) { return c.keys.substr(0, 20); }, [&](const auto& c) {
     reset();
     dials({c.start.c_str()});
     keys(("<ret>" + c.keys + "<esc>").c_str());
@@ -84,7 +83,7 @@ TEST_F(ListEditor, EntryLineGoesOnAfterTheTextAndKeepsLongEntriesWhole) {
     ASSERT_FALSE(cfg.list(KW_DIAL).empty());
     EXPECT_EQ(cfg.list(KW_DIAL)[0].text, c.entry);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(ListEditor, RowsShowEntriesOrNotDefinedAndTheFormatWindow) {
@@ -172,8 +171,7 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
       {"new/ ", "<ret>yx", "new/ ", true, "new"},
       {"new ", "<ret>yx", "new/", true, "new"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.start) + " " + c.keys);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.start) + " " + c.keys; }, [&](const auto& c) {
     reset();
     rdisk.files.erase("new");
     rdisk.files.erase("fido/new");
@@ -185,7 +183,7 @@ TEST_F(PathPicker, DirectoriesGetTheirSeparatorAndMissingOnesAreCreated) {
     EXPECT_EQ(cfg.keyword_marked(KW_HOLD), c.marked);
     EXPECT_EQ(rdisk.made.empty() ? "" : rdisk.made.back(), std::string(c.made));
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(PathPicker, NewDirectoriesAreMadeForTheUmaskToTrim) {
@@ -211,8 +209,7 @@ TEST_F(PathPicker, MissingFilesAreKeptOrEditedAgain) {
       {"gone.txt", "<ret>y<c-home>file.txt<ret>", "file.txt", true},
       {"gone.txt", "<ret>Y<esc>x", "gone.txt", false},  // re-edited, left with Esc: mark stays cleared
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     set(KW_ABOUT, c.start);
     keys(c.keys);
@@ -220,7 +217,7 @@ TEST_F(PathPicker, MissingFilesAreKeptOrEditedAgain) {
     EXPECT_EQ(value_text(KW_ABOUT), c.value);
     EXPECT_EQ(cfg.keyword_marked(KW_ABOUT), c.marked);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(PathPicker, LongPathsFitAndTheLineIsCentred) {
@@ -247,10 +244,9 @@ TEST(ColorValues, ReadAsUnsignedNumbersUntilTheFirstThatIsNot) {
       {"-1 +5", "4294967295 5 7 7 7 7 7 7"},
       {"1 2 3 4 5 6 7 8 9", "1 2 3 4 5 6 7 8"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+  test::for_each_case(cases, [](const auto& c) { return c.text; }, [&](const auto& c) {
     EXPECT_EQ(format_color_values(read_color_values(c.text)), c.values);
-  }
+  });
 }
 
 class ColorEditor : public OptionsTest {};
@@ -275,8 +271,7 @@ TEST_F(ColorEditor, SavesNumbersOrTheFlag) {
       {nullptr, false, "<g-up><f10>", "7 7 7 7 7 7 7 7", false},
       {"1 2 3 4 5 6 7 8", true, "<up>m<esc>", "1 2 3 4 5 6 7 8", true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     if (c.colors != nullptr) set(KW_COLORS, c.colors);
     if (c.vestrel) set(KW_VESTREL);
@@ -289,7 +284,7 @@ TEST_F(ColorEditor, SavesNumbersOrTheFlag) {
     const bool saved = std::string(c.keys).find("<f10>") != std::string::npos;
     EXPECT_EQ(cfg.keyword_marked(ROW_COLORS_VESTREL), saved || row_before);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST(StoredColors, AreasOutOfRangeOrNotNumbersAreFlaggedAndShownAs7) {
@@ -305,14 +300,13 @@ TEST(StoredColors, AreasOutOfRangeOrNotNumbersAreFlaggedAndShownAs7) {
       {"1 2 3", "1 2 3 7 7 7 7 7", "00000000"},
       {"1 12ab 3", "1 7 7 7 7 7 7 7", "01100000"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+  test::for_each_case(cases, [](const auto& c) { return c.text; }, [&](const auto& c) {
     const StoredColors stored = read_stored_colors(c.text);
     EXPECT_EQ(format_color_values(stored.values), c.values);
     std::string flagged;
     for (bool f : stored.flagged) flagged += f ? '1' : '0';
     EXPECT_EQ(flagged, c.flagged);
-  }
+  });
 }
 
 // F10 keeps the stored numbers of the areas nobody changed exactly as they were written.
@@ -333,8 +327,7 @@ TEST_F(ColorEditor, SaveRewritesOnlyTheChangedAreas) {
       {"1 2 x 4", "<tab><tab><up><f10>", "1 2 8 4"},
       {"70000 9 10 11 14 12 120 99999999999", "<tab><up><f10>", "70000 10 10 11 14 12 120 99999999999"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.colors) + " " + c.keys);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.colors) + " " + c.keys; }, [&](const auto& c) {
     reset();
     set(KW_COLORS, c.colors);
     keys(c.keys);
@@ -342,7 +335,7 @@ TEST_F(ColorEditor, SaveRewritesOnlyTheChangedAreas) {
     EXPECT_EQ(value_text(KW_COLORS), c.after);
     EXPECT_TRUE(cfg.keyword_marked(KW_COLORS));
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(ColorEditor, AreasWithoutAColourAreShownAs7AndNamedOnTheStatusLine) {

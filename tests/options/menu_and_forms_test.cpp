@@ -5,6 +5,7 @@
 #include "options/group_form.h"
 #include "options/options_menu.h"
 #include "options_fixture.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -25,8 +26,7 @@ TEST_F(OptionsMenu, OnlyYesToTheSavePromptWrites) {
       // F1 shows help and is no answer: the prompt waits for one.
       {"<f1>y", true}, {"<f1>n", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
+  test::for_each_case(cases, [](const auto& c) { return c.answer; }, [&](const auto& c) {
     disk.files.clear();
     reset();
     set(KW_GONG);
@@ -35,7 +35,7 @@ TEST_F(OptionsMenu, OnlyYesToTheSavePromptWrites) {
     options_menu(cfg);
     EXPECT_EQ(written(), c.writes ? "Gong\r\n" : "(not written)");
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(OptionsMenu, LeavingTwiceWritesTwiceEachTimeComplete) {
@@ -66,8 +66,7 @@ TEST_F(OptionsMenu, YesWritesOnlyAChangeAndNeverOverAnotherProgramsVersionUnaske
       {"bw<esc><esc>yn<esc>n", true, "; other\r\n", nullptr},
       {"bw<esc><esc>yy", true, "; node\r\nGong\r\nNoWazoo\r\n", "; other\r\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     disk.files.clear();
     disk.put("binkley.cfg", read_text);
     reset();
@@ -80,7 +79,7 @@ TEST_F(OptionsMenu, YesWritesOnlyAChangeAndNeverOverAnotherProgramsVersionUnaske
       EXPECT_EQ(disk.get("binkley.cfg.bak"), c.backup);
     }
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(OptionsMenu, SharedHotKeysChooseTheEntryAddedFirst) {
@@ -158,15 +157,14 @@ TEST_F(GroupForms, SharedKeysChooseTheFirstRow) {
       {&PROTECT_FILES_FORM, "r<c-home>1<ret>", KW_PROTREQLIM},
       {&KNOWN_FILES_FORM, "R<c-home>1<ret>", KW_KNOWNREQLIM},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     reset();
     keys(c.keys);
     keys("<esc>");
     run_group_form(cfg, *c.form);
     for (int row = 0; row < KEYWORD_COUNT; ++row) EXPECT_EQ(cfg.keyword_marked(row), row == c.on) << keyword_text(row);
     EXPECT_EQ(backend.pending(), 0u);
-  }
+  });
 }
 
 TEST_F(GroupForms, BarStaysOnTheEditedRowAndFormsStartOnTheirFirstRow) {

@@ -37,9 +37,10 @@ class SnapBackend : public QueueBackend {
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    parse_command_line({});
+    Program program;
+    parse_command_line({}, program);
+    apply_look(program);
     help_file_path.clear();
-    config_file_name = "binkley.cfg";
     set_program_disk(&disk);
     reset();
     set_config_notice([](const char*) { return 0; });

@@ -1,4 +1,4 @@
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 
 #include "base/clock.h"
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -111,13 +112,12 @@ TEST(OutboundDestination, EachRefusedPartIsNamed) {
       {"1:250/1.6", &point, "", false},
       {"100/10.1", &own, "", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
+  test::for_each_case(cases, [](const auto& c) { return c.answer; }, [&](const auto& c) {
     const DestinationCheck check = check_destination(c.answer, *c.own);
     EXPECT_EQ(check.fault, c.fault);
     EXPECT_EQ(check.own, c.is_own);
     EXPECT_EQ(check.address.has_value(), check.fault.empty());
-  }
+  });
   const auto ok = check_destination("1:250/1", own).address;
   ASSERT_TRUE(ok.has_value());
   EXPECT_EQ(ok->net, 250);
@@ -138,12 +138,11 @@ TEST(OutboundFlavour, NewNamesKeepTheCaseStyle) {
       {"00FA0001.REQ", 'C', "", MSG_REQUEST_FILE},    {"00fa0001.req", 'N', "", MSG_REQUEST_FILE},
       {"0005FFFF.MO0", 'H', "", MSG_ARCMAIL},         {"00fa0001.$$1", 'D', "", MSG_ARCMAIL},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + c.command);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.name) + " " + c.command; }, [&](const auto& c) {
     const char* refusal = nullptr;
     EXPECT_EQ(flavoured_name(c.name, c.command, &refusal), c.expected);
     EXPECT_EQ(std::string(refusal != nullptr ? refusal : ""), std::string(c.refusal != nullptr ? c.refusal : ""));
-  }
+  });
 }
 
 TEST_F(OutboundActions, PollCreatesAnEmptyLowerCaseFlowFileAndLeavesAnExistingOne) {
@@ -208,8 +207,7 @@ TEST_F(OutboundActions, ALockThatCannotBeRemovedIsReported) {
       {"kill of a file that changed", [] { return kill_outbound_file(prefix_, entry("00fa0001.out")); }, 1,
        "00FA0001.OUT has changed since the list was shown; nothing was deleted; ", "out/00fa0001.out", "pkt"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(cases, [&](const auto& c) {
     disk.files.clear();
     disk.put_dir("out");
     disk.put("files/a.zip", "zip");
@@ -229,7 +227,7 @@ TEST_F(OutboundActions, ALockThatCannotBeRemovedIsReported) {
     // Left behind, the lock keeps everyone off the node, zant too.
     EXPECT_TRUE(outbound_poll(prefix_, node, 0).busy);
     disk.files.erase("out/00fa0001.bsy");
-  }
+  });
   // A lock whose process id could not be written, and which then cannot be removed either.
   disk.files.clear();
   disk.put_dir("out");
@@ -280,11 +278,10 @@ TEST(OutboundBusy, TheMessageNamesTheLockItsAgeAndItsProcess) {
       {3 * 86400, "7", "00fa0001.bsy, 3 days old, process 7"},
       {-1, "7", "00fa0001.bsy, of unknown age, process 7"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.age);
+  test::for_each_case(cases, [](const auto& c) { return c.age; }, [&](const auto& c) {
     EXPECT_EQ(busy_message(250, 1, "00fa0001.bsy", c.age, c.pid),
               std::string("Node 250/1 is busy (") + c.said + "); nothing was changed.");
-  }
+  });
 }
 
 TEST_F(OutboundActions, ResultSaysWhatWasWritten) {
@@ -351,12 +348,11 @@ TEST_F(OutboundActions, SendAppendsTheFullPathOfARegularFileAndWritesNothingElse
       {"files/a.zip", "File to send: files/a.zip is not a full path"},
       {"/files/a\azip", "File to send: the path holds a control character"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+  test::for_each_case(cases, [](const auto& c) { return c.path; }, [&](const auto& c) {
     const auto before = disk.files.size();
     EXPECT_EQ(outbound_send(prefix, to(250, 2), 1, c.path, false).message, c.message);
     EXPECT_EQ(disk.files.size(), before);  // no flow file, no lock
-  }
+  });
   EXPECT_FALSE(disk.has("out/00fa0002.clo"));
 }
 
@@ -378,8 +374,7 @@ TEST_F(OutboundActions, ASendAlreadyListedAddsNothing) {
       {"out/00fa0002.flo", "/files/a.zip\r\n", false},     // another node
       {"out/00fa0001.out", "/files/a.zip\r\n", false},     // a packet is no list of files
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " " + c.contents);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.file) + " " + c.contents; }, [&](const auto& c) {
     disk.files.clear();
     disk.put_dir("out");
     disk.put("/files/a.zip", "zip");
@@ -396,7 +391,7 @@ TEST_F(OutboundActions, ASendAlreadyListedAddsNothing) {
       EXPECT_EQ(r.line, "^/files/a.zip");
       EXPECT_NE(disk.get("out/00fa0001.flo").find("^/files/a.zip\r\n"), std::string::npos);
     }
-  }
+  });
 }
 
 TEST_F(OutboundActions, RequestMakesTheFlowFileThenAppendsTheName) {
@@ -464,12 +459,11 @@ TEST_F(OutboundActions, AppendKeepsLineEndsAndNeverGluesALine) {
       {"a\r\nb\r", "a\r\nb\r\nnew\r\n"},
       {"\r", "\r\nnew\r\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.before);
+  test::for_each_case(cases, [](const auto& c) { return c.before; }, [&](const auto& c) {
     disk.put("out/f.flo", c.before);
     EXPECT_EQ(append_line("out/f.flo", "new"), 0);
     EXPECT_EQ(disk.get("out/f.flo"), c.after);
-  }
+  });
 }
 
 TEST_F(OutboundActions, FailedAppendLeavesTheFileAsItWas) {
@@ -477,15 +471,14 @@ TEST_F(OutboundActions, FailedAppendLeavesTheFileAsItWas) {
     const char* call;
     bool short_write;
   } cases[] = {{"write", false}, {"close", false}, {"fstat", false}, {"open_read", false}, {"pread", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.call);
+  test::for_each_case(cases, [](const auto& c) { return c.call; }, [&](const auto& c) {
     disk.put("out/f.flo", "a\r\nb");
     // The close that fails is the appending descriptor's (the second close when the end
     // is read through its own descriptor first).
     disk.fail(c.call, EIO, std::string(c.call) == "close" ? 2 : 1, c.short_write);
     EXPECT_EQ(append_line("out/f.flo", "new"), EIO);
     EXPECT_EQ(disk.get("out/f.flo"), "a\r\nb");
-  }
+  });
   // A file the append made is removed again.
   disk.fail("write", ENOSPC);
   EXPECT_EQ(append_line("out/new.flo", "new"), ENOSPC);
@@ -560,8 +553,7 @@ TEST_F(OutboundActions, KillOfAFileThatChangedDeletesNothing) {
     const char* data;
     std::int64_t mtime;
   } cases[] = {{"grew", "a\r\nb\r\n", 631152000}, {"written again", "b\r\n", 631152060}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  test::for_each_case(cases, [](const auto& c) { return c.what; }, [&](const auto& c) {
     disk.put("out/00fa0001.flo", "a\r\n", 631152000);
     const OutboundEntry shown = listed("00fa0001.flo");
     disk.put("out/00fa0001.flo", c.data, c.mtime);
@@ -569,7 +561,7 @@ TEST_F(OutboundActions, KillOfAFileThatChangedDeletesNothing) {
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(r.message, "00FA0001.FLO has changed since the list was shown; nothing was deleted");
     EXPECT_EQ(disk.get("out/00fa0001.flo"), c.data);
-  }
+  });
 }
 
 TEST_F(OutboundActions, NodeNamesAreLowerCaseHexOfSixteenBits) {
@@ -650,13 +642,12 @@ TEST_F(OutboundOnDisk, ALinkOrAFifoInPlaceOfANodesFileIsRefused) {
       {"lock that is a link", [](const std::string& o, const std::string&) { return outbound_poll(o, node(8), 0); },
        "Lock 00fa0008.bsy is a symbolic link, not followed; nothing was changed."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  test::for_each_case(cases, [](const auto& c) { return c.what; }, [&](const auto& c) {
     const ActionResult r = c.run(out, sent);
     EXPECT_EQ(r.message, c.message);
     EXPECT_FALSE(r.busy);
     EXPECT_FALSE(exists(target));
-  }
+  });
   // Nothing made along the way: no flow file of the request, no lock left.
   EXPECT_FALSE(exists(out + "00fa0007.clo"));
   for (int n : {5, 6, 7}) EXPECT_FALSE(exists(out + node_base_name(250, n) + ".bsy"));

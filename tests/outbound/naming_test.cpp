@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -203,8 +204,7 @@ TEST_F(OutboundDir, FileTimeIsTheModificationTimeInLocalTime) {
       {1104883200, "01/05/05", "12:00 am"},                        // midnight
       {100, "01/01/80", "12:00 am"},                               // 1970: before DOS time
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.date);
+  test::for_each_case(cases, [](const auto& c) { return c.date; }, [&](const auto& c) {
     fs::remove_all(dir_);
     fs::create_directory(dir_);
     put("00fa0001.flo", 37, c.mtime);
@@ -212,7 +212,7 @@ TEST_F(OutboundDir, FileTimeIsTheModificationTimeInLocalTime) {
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(format_file_date(table[0].file_date), c.date);
     EXPECT_EQ(format_file_time(table[0].file_time), c.time);
-  }
+  });
 }
 
 TEST_F(OutboundDir, ListLineIsSeventyEightColumnsInItsFlavourColour) {
@@ -335,14 +335,13 @@ TEST(OutboundNaming, DatesAndTimesAsTheDosListing) {
       {1975, 6, 1, 10, 0, "01/01/80", "12:00 am"},    // clamped to the first DOS day
       {2200, 6, 1, 10, 0, "12/31/07", "11:59 pm"},    // and to the last
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.date);
+  test::for_each_case(cases, [](const auto& c) { return c.date; }, [&](const auto& c) {
     std::uint16_t date = 0;
     std::uint16_t time = 0;
     pack_dos_date_time(c.year, c.month, c.day, c.hour, c.minute, 0, &date, &time);
     EXPECT_EQ(format_file_date(date), c.date);
     EXPECT_EQ(format_file_time(time), c.time);
-  }
+  });
 }
 
 TEST(OutboundNaming, FidoAddresses) {

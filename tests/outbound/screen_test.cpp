@@ -12,13 +12,14 @@
 #include "dialog/help.h"
 #include "config/config_file.h"
 #include "config/keywords.h"
-#include "outbound/outbound_screen.h"
+#include "outbound/screens/outbound_screen.h"
 #include "kit/backend.h"
 #include "help/help_viewer.h"
 #include "kit/item_painter.h"
 #include "kit/keys.h"
 #include "support/memory_disk.h"
 #include "support/screen_text.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -199,8 +200,7 @@ TEST_F(OutboundScreen, FlavourMenuKeys) {
     return nullptr;
   });
   help_forget_index();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  test::for_each_case(cases, [](const auto& c) { return c.keys; }, [&](const auto& c) {
     backend.waits.clear();
     backend.push_script(c.keys);
     EXPECT_EQ(choose_flavour(), c.flavour);
@@ -208,7 +208,7 @@ TEST_F(OutboundScreen, FlavourMenuKeys) {
     EXPECT_EQ(row(0, 10, 30, 18), "      Normal      ");
     EXPECT_EQ(test::row_attrs(backend.waits[0], 10, 31, 2), "0707");
     EXPECT_EQ(test::row_attrs(backend.waits[0], 11, 31, 2), "7070");
-  }
+  });
   EXPECT_EQ(opened, std::vector<std::string>{"/opt/zant/ZANT.HLP"});
   help_file_path.clear();
 }
@@ -242,12 +242,11 @@ TEST_F(OutboundScreen, BadAddressEndsTheCommandWithItsReason) {
       {"abc/def", "Address must be net/node, for example 250/1     "},
       {"1:0/0", "0/0 is no node                                  "},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+  test::for_each_case(cases, [](const auto& c) { return c.answer; }, [&](const auto& c) {
     backend.waits.clear();
     run((std::string("p") + c.answer + "<ret><ret>q").c_str());
     EXPECT_EQ(row(backend.waits.size() - 2, 15, 15, 48), c.reason);
-  }
+  });
   EXPECT_EQ(disk.files.size(), 1u);
 }
 

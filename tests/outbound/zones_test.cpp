@@ -1,6 +1,6 @@
 // Other zones' folders and point folders: their names both ways, the list of the whole
 // outbound, and the commands on a point and on another zone (the memory disk).
-#include "outbound/zones.h"
+#include "outbound/model/zones.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 #include "support/memory_disk.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -45,8 +46,7 @@ TEST(OutboundZoneNames, FolderAndFileNamesBothWays) {
       {4095, 65535, 65535, 65535, "spool/out.fff/ffffffff.pnt/", "0000ffff"},
       {4096, 1, 2, 0, "spool/out.1000/", "00010002"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.directory) + c.base);
+  test::for_each_case(cases, [](const auto& c) { return std::string(c.directory) + c.base; }, [&](const auto& c) {
     const NodePlace place = node_place_names("spool/out/", 2, address(c.zone, c.net, c.node, c.point));
     EXPECT_EQ(place.directory, c.directory);
     EXPECT_EQ(place.base, c.base);
@@ -67,7 +67,7 @@ TEST(OutboundZoneNames, FolderAndFileNamesBothWays) {
       EXPECT_EQ(node->second, c.node);
       EXPECT_EQ(point_of_base_name(place.base), c.point);
     }
-  }
+  });
 }
 
 TEST(OutboundZoneNames, NamesReadInAnyCaseAndStraysRefused) {
@@ -80,10 +80,9 @@ TEST(OutboundZoneNames, NamesReadInAnyCaseAndStraysRefused) {
       {"outbound.00g", -1}, {"outbound", -1},     {"outbound.", -1},     {"outbnd.001", -1},
       {"outbound.001.bak", -1},
   };
-  for (const Case& c : zones) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(zones, [&](const auto& c) {
     EXPECT_EQ(zone_of_folder_name("outbound", c.name).value_or(-1), c.zone);
-  }
+  });
   EXPECT_EQ(node_of_point_folder("00FA0001.PNT"), std::make_pair(250, 1));
   EXPECT_EQ(node_of_point_folder("00fa0001.Pnt"), std::make_pair(250, 1));
   for (const char* stray : {"00fa0001.pnx", "00fa001.pnt", "00fa00011.pnt", "00fz0001.pnt", "00fa0001pnt"}) {
@@ -214,13 +213,12 @@ TEST_F(OutboundZones, PollOfAPointAndOfAnotherZoneGoWhereTheMailerLooks) {
       {"1:100/1.7", "out.001/00640001.pnt/00000007.flo"},
       {"4095:1/1", "out.fff/00010001.flo"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.address);
+  test::for_each_case(cases, [](const auto& c) { return c.address; }, [&](const auto& c) {
     const ActionResult result = outbound_poll("out/", *parse_fido_address(c.address), 0, 2);
     EXPECT_TRUE(result.done()) << result.message;
     EXPECT_TRUE(disk.has(c.flow));
     EXPECT_FALSE(has_lock());
-  }
+  });
   // Each made file is listed back under its address.
   std::vector<std::string> shown;
   for (const OutboundEntry& e : list()) shown.push_back(e.address_text);
@@ -354,13 +352,12 @@ TEST(OutboundZoneDestination, ZonesOfTheAddressLinesAndDomains) {
       {"21:1/1.2@fsxnet", "the domain fsxnet " + other_domain, false, false},
       {"2:5020/2", "", false, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+  test::for_each_case(cases, [](const auto& c) { return c.answer; }, [&](const auto& c) {
     const DestinationCheck check = check_destination(c.answer, settings);
     EXPECT_EQ(check.fault, c.fault);
     EXPECT_EQ(check.unlisted_zone, c.unlisted);
     EXPECT_EQ(check.own, c.own);
-  }
+  });
   // Without a domain on the first line, a domain that no Address line names cannot be
   // told from the own network's.
   settings.domain.clear();
@@ -388,10 +385,9 @@ TEST(OutboundZoneDestination, FirstAddressLineWithoutADomain) {
       {"21:3/1.7", other},
       {"1:100/1", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+  test::for_each_case(cases, [](const auto& c) { return c.answer; }, [&](const auto& c) {
     EXPECT_EQ(check_destination(c.answer, settings).fault, c.fault);
-  }
+  });
 }
 
 }  // namespace

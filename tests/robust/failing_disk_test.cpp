@@ -20,7 +20,7 @@
 #include "events/model/event_file.h"
 #include "events/screens/event_screen.h"
 #include "options/options_menu.h"
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 #include "kit/screen.h"
 #include "support/memory_disk.h"
 #include "support/queue_backend.h"
@@ -90,9 +90,10 @@ std::set<std::string> names_on(const MemoryDisk& disk) {
 class FailingDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    parse_command_line({});
+    Program program;
+    parse_command_line({}, program);
+    apply_look(program);
     help_file_path.clear();
-    config_file_name = "binkley.cfg";
     set_program_disk(&disk_);
     screen_put_char(0, 1, 177, 2000);
   }

@@ -21,7 +21,7 @@
 
 #include "base/exit.h"
 #include "base/save_file.h"
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 
 namespace zant::test {
 namespace {

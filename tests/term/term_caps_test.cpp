@@ -11,6 +11,7 @@
 #include "base/codepage.h"
 #include "base/cp437.h"
 #include "term/term_painter.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -31,10 +32,9 @@ TEST(TermCaps, PaddingIsStrippedAndOnlyPadding) {
       {"$5>", "$5>"},
       {"", ""},
   };
-  for (const auto& c : CASES) {
-    SCOPED_TRACE(c.cap);
+  test::for_each_case(CASES, [](const auto& c) { return c.cap; }, [&](const auto& c) {
     EXPECT_EQ(strip_padding(c.cap), c.stripped);
-  }
+  });
   EXPECT_EQ(cap_param("\x1b[%i%p1%d;%p2%dH$<5>", 3, 7), "\x1b[4;8H");
 }
 
@@ -160,13 +160,12 @@ TEST(TermCaps, CellsShownThroughTheNodesCodePage) {
       {CodePage::Cp850, 0xB7, "À", false}, {CodePage::Cp850, 0xC9, "╔", true},  {CodePage::Cp850, 0xB0, "░", true},
       {CodePage::Cp437, 0xD3, "╙", true},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(std::string(codepage_name(c.page)) + " " + std::to_string(c.code));
+  test::for_each_case(CASES, [](const auto& c) { return std::string(codepage_name(c.page)) + " " + std::to_string(c.code); }, [&](const auto& c) {
     const GlyphTable utf8 = build_glyph_table(*caps, true, true, c.page);
     EXPECT_EQ(utf8.glyph[c.code].bytes, c.utf8);
     const GlyphTable plain = build_glyph_table(*caps, false, false, c.page);
     EXPECT_EQ(plain.glyph[c.code].line_set, c.line_set_without);
-  }
+  });
   // Without UTF-8 (the C locale) a letter no ASCII stand-in fits is a question mark.
   EXPECT_EQ(build_glyph_table(*caps, false, false, CodePage::Cp866).glyph[0x80].bytes, "?");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "term/term_colors.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -95,10 +96,9 @@ TEST(TerminalColors, DepthFollowsColourCountAndNoColor) {
       {0, false, false, ColorDepth::Mono},     {256, true, true, ColorDepth::Mono},
       {256, false, false, ColorDepth::Mono},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(testing::Message() << c.colors << " colours, NO_COLOR " << c.no_color);
+  test::for_each_case(CASES, [](const auto& c) { return testing::Message() << c.colors << " colours, NO_COLOR " << c.no_color; }, [&](const auto& c) {
     EXPECT_EQ(choose_color_depth(c.colors, c.strings, c.no_color), c.expected);
-  }
+  });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/locale_text.h"
 #include "kit/keys.h"
 #include "term/term_input.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -65,11 +66,10 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
       // several keys in one read
       {"\x1b[A\x1b[B", {UP, DOWN}}, {"\x1b\x1b[A", {ESC, UP}}, {"a\x1bOPb", {{'a', 30}, F1, {'b', 48}}},
   };
-  for (const SequenceCase& c : CASES) {
-    SCOPED_TRACE(describe(c.keys));
+  test::for_each_case(CASES, [](const auto& c) { return describe(c.keys); }, [&](const auto& c) {
     KeyDecoder d;
     EXPECT_EQ(describe(decode_all(d, c.bytes)), describe(c.keys));
-  }
+  });
 }
 
 TEST(KeyDecoder, SingleBytesCarryUsKeyboardScanCodes) {
@@ -82,11 +82,10 @@ TEST(KeyDecoder, SingleBytesCarryUsKeyboardScanCodes) {
       {"\x0c", {CTRL_L}}, {"\x03", {{3, 46}}}, {"\x1a", {{26, 44}}}, {"\x13\x11", {{19, 31}, {17, 16}}},
       {"\x00", {}},
   };
-  for (const SequenceCase& c : CASES) {
-    SCOPED_TRACE(describe(c.keys));
+  test::for_each_case(CASES, [](const auto& c) { return describe(c.keys); }, [&](const auto& c) {
     KeyDecoder d;
     EXPECT_EQ(describe(decode_all(d, std::string(c.bytes, c.bytes[0] ? std::strlen(c.bytes) : 1))), describe(c.keys));
-  }
+  });
 }
 
 TEST(KeyDecoder, EscWithALetterIsAltAndWithADigitAFunctionKey) {
@@ -95,11 +94,10 @@ TEST(KeyDecoder, EscWithALetterIsAltAndWithADigitAFunctionKey) {
       {"\x1b" "1", {keys::F1}}, {"\x1b" "3", {keys::F3}}, {"\x1b" "0", {keys::F10}},
       {"\x1b-", {keys::ESC, {'-', 12}}},
   };
-  for (const SequenceCase& c : CASES) {
-    SCOPED_TRACE(c.bytes);
+  test::for_each_case(CASES, [](const auto& c) { return c.bytes; }, [&](const auto& c) {
     KeyDecoder d;
     EXPECT_EQ(describe(decode_all(d, c.bytes)), describe(c.keys));
-  }
+  });
 }
 
 TEST(KeyDecoder, Utf8TextArrivesAsCodePage437) {
@@ -111,11 +109,10 @@ TEST(KeyDecoder, Utf8TextArrivesAsCodePage437) {
       {"\xc3", {}},                   // half a character
       {"\xff" "a", {{'a', 30}}},      // not UTF-8 at all
   };
-  for (const SequenceCase& c : CASES) {
-    SCOPED_TRACE(c.bytes);
+  test::for_each_case(CASES, [](const auto& c) { return c.bytes; }, [&](const auto& c) {
     KeyDecoder d;
     EXPECT_EQ(describe(decode_all(d, c.bytes)), describe(c.keys));
-  }
+  });
 }
 
 TEST(KeyDecoder, Latin1TerminalTextArrivesAsCodePage437) {
@@ -138,11 +135,10 @@ TEST(KeyDecoder, Utf8TextArrivesInTheNodesCodePage) {
       {"\xe2\x95\x94", {{0xC9, 0}}},                 // ╔ where CP437 has it
   };
   set_node_codepage(CodePage::Cp866);
-  for (const SequenceCase& c : CASES) {
-    SCOPED_TRACE(c.bytes);
+  test::for_each_case(CASES, [](const auto& c) { return c.bytes; }, [&](const auto& c) {
     KeyDecoder d;
     EXPECT_EQ(describe(decode_all(d, c.bytes)), describe(c.keys));
-  }
+  });
   set_node_codepage(CodePage::Cp437);
 }
 
@@ -172,8 +168,7 @@ TEST(KeyDecoder, EscAloneOnlyAfterTheDelay) {
       {"x 60 ms after Esc, ESCDELAY 100", 100, 60, {{0, 45}}},
       {"x 150 ms after Esc, ESCDELAY 100", 100, 150, {keys::ESC, {'x', 45}}},
   };
-  for (const TimingCase& c : CASES) {
-    SCOPED_TRACE(c.what);
+  test::for_each_case(CASES, [](const auto& c) { return c.what; }, [&](const auto& c) {
     KeyDecoder d({}, c.esc_delay);
     d.feed("\x1b", 1000);
     ASSERT_TRUE(d.deadline().has_value());
@@ -188,7 +183,7 @@ TEST(KeyDecoder, EscAloneOnlyAfterTheDelay) {
     d.advance(5000);
     EXPECT_EQ(describe(drain(d)), describe(c.keys));
     EXPECT_FALSE(d.deadline().has_value());
-  }
+  });
 }
 
 TEST(KeyDecoder, CharacterSplitAcrossReadsWithinTheDelay) {

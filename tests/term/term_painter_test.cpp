@@ -7,6 +7,7 @@
 
 #include "base/cp437.h"
 #include "term/term_caps.h"
+#include "support/table_cases.h"
 
 namespace zant {
 namespace {
@@ -113,15 +114,14 @@ TEST(TermPainter, ChangesTakeTheShortestMovesAndTheSmallestAttributeChanges) {
       {"0 and - leave it", [](ScreenImage& s) { put(s, 1, 0, "\xc4" "0\xc4-"); },
        "\\x0a\\e[37m\\x0eq\\x0f0\\x0eq\\x0f-"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(CASES, [&](const auto& c) {
     const ScreenImage before = blank_screen();
     Painted p(before);
     ScreenImage after = before;
     c.change(after);
     EXPECT_EQ(shown(p.next(after)), c.bytes);
     EXPECT_EQ(p.next(after), "");  // nothing changed: nothing written
-  }
+  });
 }
 
 // A run of one cell goes out as the character and REP; a character of several UTF-8 bytes
@@ -139,8 +139,7 @@ TEST(TermPainter, RunsOfOneCellAreRepeated) {
        "\\x0a\\x0a\\e[37m\\xe2\\x95\\x90\\xe2\\x95\\x90\\xe2\\x95\\x90\\xe2\\x95\\x90"},
       {"double line, multi-byte repeat", 0xCD, true, "\\x0a\\x0a\\e[37m\\xe2\\x95\\x90\\e[19b"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(CASES, [&](const auto& c) {
     TermCaps caps = ansi_caps();
     caps.ansi_rep = true;
     caps.rep_multibyte = c.rep_multibyte;
@@ -150,7 +149,7 @@ TEST(TermPainter, RunsOfOneCellAreRepeated) {
     const int cells = c.rep_multibyte || c.ch == 'x' ? 20 : 4;
     for (int k = 0; k < cells; ++k) after.at(2, k) = Cell{c.ch, 0x07};
     EXPECT_EQ(shown(p.next(after)), c.bytes);
-  }
+  });
   // Only xterm itself: not through tmux or screen started in it, nor an unknown terminal.
   EXPECT_TRUE(rep_multibyte_from_env("XTerm(379)", nullptr, nullptr));
   EXPECT_TRUE(rep_multibyte_from_env("XTerm(379)", "", ""));
@@ -180,8 +179,7 @@ TEST(TermPainter, RunsWrapIntoTheRowsBelow) {
       {"centred", true, 100, 10, 2, 70, 3, 10, "\\e[3;81H\\e[37mx\\e[9b\\x0a\\e[11Gx\\e[10b y"},
       {"REP stops at the margin", false, 80, 0, 2, 70, 3, 10, "\\e[3;71H\\e[37mx\\e[9bx\\e[10b y"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(CASES, [&](const auto& c) {
     TermCaps caps = ansi_caps();
     caps.ansi_rep = true;
     caps.rep_wraps = c.rep_wraps;
@@ -199,7 +197,7 @@ TEST(TermPainter, RunsWrapIntoTheRowsBelow) {
     out.clear();
     painter.paint(after, hidden(), out);
     EXPECT_EQ(out, "");
-  }
+  });
 }
 
 TEST(TermPainter, WithoutChaTheMovesUseOnlyWhatTheTerminalHas) {
@@ -253,8 +251,7 @@ TEST(TermPainter, EightyByTwentyFourAndLargerTerminalsPlaceTheScreen) {
       // 100x31: centred, 10 columns in and 3 rows down.
       {"centred", 31, 100, 0, 25, 3, 10, "\\e[4;11H\\e[37ma\\x0a\\e[4Cb\\e[28;90Hc"},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
+  test::for_each_case(CASES, [&](const auto& c) {
     TermPainter painter(ansi_caps(), ColorDepth::Sixteen, true);
     painter.set_geometry(c.term_rows, c.term_cols, c.first_row, c.shown_rows, c.top, c.left);
     std::string first;
@@ -266,7 +263,7 @@ TEST(TermPainter, EightyByTwentyFourAndLargerTerminalsPlaceTheScreen) {
     std::string out;
     painter.paint(after, hidden(), out);
     EXPECT_EQ(shown(out), c.bytes);
-  }
+  });
 }
 
 // A menu bar moving over three items, with a status line below: the frames name the item

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 
 namespace zant {
 

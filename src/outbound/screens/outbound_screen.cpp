@@ -1,5 +1,5 @@
 // The outbound list screen and its command loop.
-#include "outbound/outbound_screen.h"
+#include "outbound/screens/outbound_screen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,8 +18,8 @@
 #include "kit/kit.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "outbound/actions.h"
-#include "outbound/zones.h"
+#include "outbound/model/actions.h"
+#include "outbound/model/zones.h"
 
 namespace zant {
 
@@ -152,10 +152,13 @@ void show_if_failed(const ActionResult& result) {
   if (!result.done()) message_prompt(locale_to_cells(result.message), 1);
 }
 
-// A command that found its line already there: it says so (nothing was added).
+// A command that found its line already there: it says so (nothing was added), naming the
+// folder of a point's or another zone's file.
 void show_if_already_listed(const ActionResult& result) {
   if (!result.queued_in.empty()) {
-    message_prompt(locale_to_cells(result.line + " is already listed in " + result.queued_in + "; nothing was added"), 1);
+    message_prompt(locale_to_cells(result.line + " is already listed in " + result.folder + result.queued_in +
+                                   "; nothing was added"),
+                   1);
   }
 }
 
@@ -218,7 +221,8 @@ bool request_command(const OutboundSettings& settings, const std::string& prefix
   if (!file) return false;
   const int flavour = choose_flavour();
   if (flavour < 0) return false;
-  const ActionResult result = outbound_request(prefix, *to, flavour, *file, settings.zone);
+  // Written as --request writes it: in the locale's character set.
+  const ActionResult result = outbound_request(prefix, *to, flavour, cells_to_locale(*file), settings.zone);
   show_if_already_listed(result);
   show_if_failed(result);
   return true;
@@ -290,7 +294,9 @@ void show_outbound_error(const char* operation, int error) {
 }
 
 int choose_flavour() {
-  Menu* menu = menu_create(4, 18, 0x70, 7, 7, 7);
+  const MenuOwner owner(menu_create(4, 18, 0x70, 7, 7, 7));
+  Menu* menu = owner.get();
+  if (menu == nullptr) return -1;
   for (int row = 0; row < 4; ++row) {
     menu_add_item(menu, row, 1, 0, FLAVOUR_ITEMS[row].label, FLAVOUR_ITEMS[row].keys, MA_END_READ);
   }
@@ -305,7 +311,6 @@ int choose_flavour() {
   // Every read starts on Normal, also the one after help; Esc cancels the command.
   const MenuChoice choice =
       run_menu(menu, 0, 1, MR_START_AT, [](int) { return FLAVOUR_HELP_TOPIC; }, AfterHelp::Restart);
-  menu_destroy(menu);
   return choice.key.ch == keys::ESC.ch ? -1 : choice.row;
 }
 

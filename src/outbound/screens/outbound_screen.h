@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialog/message_prompt.h"
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 #include "kit/menu.h"
 
 namespace zant {

@@ -4,7 +4,7 @@
 
 #include "config/config_file.h"
 #include "config/keywords.h"
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 
 namespace zant {
 

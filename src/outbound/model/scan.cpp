@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <tuple>
 
-#include "outbound/outbound.h"
-#include "outbound/zones.h"
+#include "outbound/model/outbound.h"
+#include "outbound/model/zones.h"
 
 namespace zant {
 

@@ -1,6 +1,6 @@
 // The folders of other zones and of points: their names both ways, where a node's files
 // go, and the list of the whole outbound.
-#include "outbound/zones.h"
+#include "outbound/model/zones.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 
 #include "base/disk.h"
 #include "base/text.h"
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 
 namespace zant {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 
 namespace zant {
 

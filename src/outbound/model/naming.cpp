@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "base/text.h"
-#include "outbound/outbound.h"
+#include "outbound/model/outbound.h"
 
 namespace zant {
 

@@ -1,6 +1,6 @@
 // The outbound commands: every change to a node's files happens under its busy lock, is
 // appended in place or renamed without replacing, and a failure is reported, never hidden.
-#include "outbound/actions.h"
+#include "outbound/model/actions.h"
 
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 #include "base/exit.h"
 #include "base/path.h"
 #include "base/text.h"
-#include "outbound/zones.h"
+#include "outbound/model/zones.h"
 
 namespace zant {
 

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "dialog/menu_loop.h"
 #include "dialog/message.h"
 #include "base/disk.h"
 #include "base/line_reader.h"
 #include "base/locale_text.h"
-#include "outbound/actions.h"
-#include "outbound/outbound_screen.h"
+#include "outbound/model/actions.h"
+#include "outbound/screens/outbound_screen.h"
 #include "kit/screen.h"
 #include "kit/window.h"
 
@@ -51,11 +52,13 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
     message_prompt(NOT_A_FLOW_FILE, 1);
     return;
   }
-  Window* win = win_create(VIEW_ROWS, VIEW_COLS, 0x70);
+  const WindowOwner owner(win_create(VIEW_ROWS, VIEW_COLS, 0x70));
+  Window* win = owner.get();
   BorderRecord border;
   border.type = BT_SINGLE | BT_TOP_CENTER | BT_BOTTOM_CENTER;
   border.attr = 0x30;
-  border.top_title = entry.shown_name.c_str();
+  const std::string title = locale_to_cells(entry.shown_name);  // the disk's name, for the screen
+  border.top_title = title.c_str();
   border.bottom_title = "press any key to continue";
   border.top_title_attr = 0x30;
   border.bottom_title_attr = 0x30;
@@ -65,8 +68,6 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
   int fd = -1;
   if (const int error = disk.open_read(entry_directory(prefix, entry) + entry.file_name, &fd); error != 0) {
     show_outbound_error(CANNOT_OPEN, error);
-    win_remove(win);
-    win_destroy(win);
     return;
   }
   // Lines are read whole and laid out as a teletype would (a long line wraps, the window
@@ -87,10 +88,7 @@ void view_flow_file(const std::string& prefix, const OutboundEntry& entry) {
     win_put_text(row, 0, VIEW_COLS, cells.data(), -1, -1, 2);
   }
   (void)disk.close(fd);
-  int scan = 0;
-  key_read(&scan);
-  win_remove(win);
-  win_destroy(win);
+  (void)read_key();
 }
 
 }  // namespace zant
