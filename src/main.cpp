@@ -29,8 +29,9 @@
 
 // Every C++ allocation of the program: memory that runs out ends zant with the heap
 // wrappers' diagnostic (and its status), the terminal given back first, wherever it runs
-// out, instead of an exception some code would take for a failure of its own.
-void* operator new(std::size_t size) {
+// out, instead of an exception some code would take for a failure of its own. (Kept out
+// of line: inlined, malloc and free would show the compiler a new paired with a free.)
+[[gnu::noinline]] void* operator new(std::size_t size) {
   void* block = std::malloc(size != 0 ? size : 1);
   if (block == nullptr) zant::out_of_memory("zant", 0, size);
   return block;
@@ -39,12 +40,12 @@ void* operator new[](std::size_t size) { return ::operator new(size); }
 // The forms that would give null instead end the same way: there is one policy.
 void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return ::operator new(size); }
 void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return ::operator new(size); }
-void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t /*size*/) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t /*size*/) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t /*size*/) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block, std::size_t /*size*/) noexcept { std::free(block); }
 
 namespace {
 

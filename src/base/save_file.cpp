@@ -185,7 +185,9 @@ int replace_file(DiskInterface& disk, const std::string& target, const std::stri
   int fd = -1;
   // The temporary name is the file's own with a dot before and a random part after; a
   // very long name is cut so that the temporary one still fits the directory.
-  const std::string prefix = "." + file_part(target).substr(0, MAX_TEMP_BASE) + ".";
+  std::string prefix = ".";
+  prefix += file_part(target).substr(0, MAX_TEMP_BASE);
+  prefix += '.';
   // A fatal end while the temporary files exist, a signal included, must not leave them
   // behind; no signal may end the program between the file's making and its registration.
   // (A full table only means they might stay; the save goes on.)
