@@ -237,8 +237,12 @@ int RealDiskInterface::mkdir(const std::string& path, mode_t mode) {
 
 int RealDiskInterface::rmdir(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
 
-int RealDiskInterface::list_directory(const std::string& directory,
-                                      std::vector<DiskDirEntry>* entries) {
+namespace {
+
+// Every name in directory but "." and "..", each given to describe (with the directory's
+// descriptor and its entry) before it is kept.
+template <typename Describe>
+int read_directory(const std::string& directory, std::vector<DiskDirEntry>* entries, Describe describe) {
   entries->clear();
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (!dir) return errno;
@@ -255,48 +259,41 @@ int RealDiskInterface::list_directory(const std::string& directory,
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     DiskDirEntry item;
     item.name = name;
+    describe(dir_fd, *entry, item);
+    entries->push_back(std::move(item));
+  }
+}
+
+}  // namespace
+
+int RealDiskInterface::list_directory(const std::string& directory,
+                                      std::vector<DiskDirEntry>* entries) {
+  return read_directory(directory, entries, [](int dir_fd, const struct dirent& entry, DiskDirEntry& item) {
     // By the name within the directory, not a whole path: no lookup of the path's folders
     // for each of the thousands of files an outbound may hold.
     struct ::stat st{};
-    if (::fstatat(dir_fd, name, &st, 0) == 0) {
+    if (::fstatat(dir_fd, entry.d_name, &st, 0) == 0) {
       item.is_regular = S_ISREG(st.st_mode);
       item.is_directory = S_ISDIR(st.st_mode);
       item.size = static_cast<std::uint64_t>(st.st_size);
       item.mtime = static_cast<std::int64_t>(st.st_mtime);
     }
-    entries->push_back(std::move(item));
-  }
+  });
 }
 
 int RealDiskInterface::list_names(const std::string& directory, std::vector<DiskDirEntry>* entries) {
-  entries->clear();
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return errno;
-  const int dir_fd = ::dirfd(dir);
-  for (;;) {
-    errno = 0;
-    const struct dirent* entry = ::readdir(dir);
-    if (!entry) {
-      const int error = errno;
-      ::closedir(dir);
-      return error;
-    }
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    DiskDirEntry item;
-    item.name = name;
-    unsigned char type = entry->d_type;
+  return read_directory(directory, entries, [](int dir_fd, const struct dirent& entry, DiskDirEntry& item) {
+    unsigned char type = entry.d_type;
     if (type == DT_UNKNOWN) {
       // File systems that do not say: the name's own status (a link is not followed).
       struct ::stat st{};
-      if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (::fstatat(dir_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
       }
     }
     item.is_regular = type == DT_REG;
     item.is_directory = type == DT_DIR;
-    entries->push_back(std::move(item));
-  }
+  });
 }
 
 int RealDiskInterface::link(const std::string& from, const std::string& to) {

@@ -233,25 +233,7 @@ ScriptPlan plan_script_commands(const std::vector<ScriptOption>& options, const 
   return plan;
 }
 
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : locale_to_utf8(text)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) {
-      out += c;
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string json_string(const std::string& text) { return json_utf8(locale_to_utf8(text)); }
 
 std::string iso_local_time(std::int64_t seconds) {
   const auto t = static_cast<std::time_t>(seconds);
