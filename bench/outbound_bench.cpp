@@ -102,58 +102,54 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     zant::outbound_screen(cfg);
     elapsed = ms(backend.first_wait - start);
-  } else if (command) {
+  } else {
+    // Both runs start from the list as the screen shows it.
     std::vector<zant::OutboundEntry> table;
     zant::Menu* menu = zant::menu_create(zant::OUTBOUND_MENU_MIN_ROWS, 78, 0x0B, 0x70, 0, 0);
     const zant::OutboundSettings settings = zant::outbound_settings(cfg);
     count = zant::build_outbound_list(settings, 0, menu, &table);
     zant::BorderRecord border;
-    border.type = 0x25F;
+    border.type = zant::BT_FILL_FRAME | zant::BT_TOP_CENTER | zant::BT_BOTTOM_CENTER;
     zant::menu_display(menu, zant::WhereRecord{1, 0, 1, 1}, 18, 78, 0, 0, border);
-    zant::FidoAddress to;
-    to.net = 255;
-    to.node = 65535;
-    const std::string what = argv[1];
-    const char* victim = what == "kill" ? "ffff0001.flo" : "ffff0002.flo";
-    const auto line = std::find_if(table.begin(), table.end(), [&](const zant::OutboundEntry& e) { return e.file_name == victim; });
-    if ((what == "kill" || what == "flavour") && line == table.end()) {
-      std::fprintf(stderr, "zant_outbound_bench: no %s in %s\n", victim, argv[2]);
-      return 1;
-    }
-    disk.whole = 0;
-    disk.names = 0;
-    const auto start = Clock::now();
     zant::ActionResult result;
-    if (what == "poll") {
-      result = zant::outbound_poll(settings.prefix, to, 1);
-    } else if (what == "send") {
-      result = zant::outbound_send(settings.prefix, to, 0, argv[3], false);
-    } else if (what == "kill") {
-      result = zant::kill_outbound_file(settings.prefix, *line);
+    const std::string what = argv[1];
+    if (command) {
+      zant::FidoAddress to;
+      to.net = 255;
+      to.node = 65535;
+      const char* victim = what == "kill" ? "ffff0001.flo" : "ffff0002.flo";
+      const auto line =
+          std::find_if(table.begin(), table.end(), [&](const zant::OutboundEntry& e) { return e.file_name == victim; });
+      if ((what == "kill" || what == "flavour") && line == table.end()) {
+        std::fprintf(stderr, "zant_outbound_bench: no %s in %s\n", victim, argv[2]);
+        return 1;
+      }
+      disk.whole = 0;
+      disk.names = 0;
+      const auto start = Clock::now();
+      if (what == "poll") {
+        result = zant::outbound_poll(settings.prefix, to, 1);
+      } else if (what == "send") {
+        result = zant::outbound_send(settings.prefix, to, 0, argv[3], false);
+      } else if (what == "kill") {
+        result = zant::kill_outbound_file(settings.prefix, *line);
+      } else {
+        result = zant::change_flavour(settings.prefix, *line, 'C');
+      }
+      count = zant::build_outbound_list(settings, count, menu, &table);
+      elapsed = ms(Clock::now() - start);
     } else {
-      result = zant::change_flavour(settings.prefix, *line, 'C');
+      disk.whole = 0;
+      disk.names = 0;
+      const auto start = Clock::now();
+      count = zant::build_outbound_list(settings, count, menu, &table);
+      elapsed = ms(Clock::now() - start);
     }
-    count = zant::build_outbound_list(settings, count, menu, &table);
-    elapsed = ms(Clock::now() - start);
     zant::menu_destroy(menu);
-    if (!result.done()) {
+    if (command && !result.done()) {
       std::fprintf(stderr, "zant_outbound_bench: %s: %s\n", argv[1], result.message.c_str());
       return 1;
     }
-  } else {
-    std::vector<zant::OutboundEntry> table;
-    zant::Menu* menu = zant::menu_create(zant::OUTBOUND_MENU_MIN_ROWS, 78, 0x0B, 0x70, 0, 0);
-    const zant::OutboundSettings settings = zant::outbound_settings(cfg);
-    count = zant::build_outbound_list(settings, 0, menu, &table);
-    zant::BorderRecord border;
-    border.type = 0x25F;
-    zant::menu_display(menu, zant::WhereRecord{1, 0, 1, 1}, 18, 78, 0, 0, border);
-    disk.whole = 0;
-    disk.names = 0;
-    const auto start = Clock::now();
-    count = zant::build_outbound_list(settings, count, menu, &table);
-    elapsed = ms(Clock::now() - start);
-    zant::menu_destroy(menu);
   }
   std::printf("%s %.1f ms %ld KiB %d %d whole %d names\n", argv[1], elapsed, peak_rss_kb(), count, disk.whole,
               disk.names);

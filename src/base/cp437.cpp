@@ -1,8 +1,6 @@
 #include "base/cp437.h"
 
-#include <algorithm>
 #include <array>
-#include <utility>
 
 #include "base/codepage.h"
 
@@ -46,16 +44,6 @@ constexpr std::array<char32_t, 256> CP437_GLYPHS = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// (code point, byte) sorted by code point, for the reverse direction. Code 0 is left
-// out (its glyph is the blank of 0x20).
-struct ReverseTable {
-  std::array<std::pair<char32_t, std::uint8_t>, 255> entries{};
-  constexpr ReverseTable() {
-    for (int i = 1; i < 256; ++i) entries[static_cast<std::size_t>(i - 1)] = {CP437_GLYPHS[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(i)};
-    std::sort(entries.begin(), entries.end());
-  }
-};
-constexpr ReverseTable REVERSE{};
 
 
 }  // namespace
@@ -65,10 +53,7 @@ char32_t cp437_to_unicode(std::uint8_t ch) { return CP437_GLYPHS[ch]; }
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp) {
   // Control characters stand for themselves, so text with line ends and tabs survives a
   // round trip through UTF-8.
-  if (cp < 0x20 || cp == 0x7F) return static_cast<std::uint8_t>(cp);
-  auto it = std::lower_bound(REVERSE.entries.begin(), REVERSE.entries.end(), std::pair<char32_t, std::uint8_t>{cp, 0});
-  if (it != REVERSE.entries.end() && it->first == cp) return it->second;
-  return std::nullopt;
+  return unicode_to_codepage(CodePage::Cp437, cp);
 }
 
 std::string cp437_glyph_utf8(std::uint8_t ch) {

@@ -47,6 +47,22 @@ DiskInterface*& current_disk() {
   return disk;
 }
 
+// A file opened with O_NONBLOCK (so that a FIFO could not hang the open) is kept only when
+// it is a regular file, and then gets blocking reads and writes again; anything else is
+// closed and refused (EISDIR for a directory, EINVAL for the rest).
+int keep_if_regular(int opened, int* fd) {
+  struct ::stat st{};
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(opened);
+    return error;
+  }
+  const int flags = ::fcntl(opened, F_GETFL);
+  if (flags >= 0) (void)::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+  *fd = opened;
+  return 0;
+}
+
 }  // namespace
 
 int RealDiskInterface::stat(const std::string& path, DiskFileStatus* status) {
@@ -103,16 +119,7 @@ int RealDiskInterface::open_read(const std::string& path, int* fd) {
   int opened = -1;
   if (const int rc = open_checked(path.c_str(), O_RDONLY | O_NONBLOCK, 0, &opened); rc != 0)
     return rc;
-  struct ::stat st{};
-  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(opened);
-    return error;
-  }
-  const int flags = ::fcntl(opened, F_GETFL);
-  if (flags >= 0) (void)::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
-  *fd = opened;
-  return 0;
+  return keep_if_regular(opened, fd);
 }
 
 int RealDiskInterface::open_update(const std::string& path, int* fd) {
@@ -127,16 +134,7 @@ int RealDiskInterface::open_append(const std::string& path, bool create, int* fd
                                   0666, &opened);
       rc != 0)
     return rc == ENXIO ? EINVAL : rc;  // ENXIO: a FIFO nobody reads
-  struct ::stat st{};
-  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(opened);
-    return error;
-  }
-  const int flags = ::fcntl(opened, F_GETFL);
-  if (flags >= 0) (void)::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
-  *fd = opened;
-  return 0;
+  return keep_if_regular(opened, fd);
 }
 
 int RealDiskInterface::create_exclusive(const std::string& path, mode_t mode, int* fd) {

@@ -62,8 +62,7 @@ void ConfigFile::toggle_mark(int row) {
 }
 
 bool ConfigFile::keyword_marked(int row) const {
-  if (!valid_row(row)) return false;
-  return std::memchr(table_[static_cast<std::size_t>(row)].name, MARK_CHAR, NAME_FIELD_WIDTH) != nullptr;
+  return valid_row(row) && name_marked(table_[static_cast<std::size_t>(row)]);
 }
 
 const std::string* ConfigFile::value(int row) const {

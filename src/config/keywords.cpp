@@ -1,5 +1,6 @@
 #include "config/keywords.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace zant {
@@ -120,6 +121,10 @@ KeywordTable build_keyword_table() {
 const char* keyword_text(int row) {
   if (!valid_row(row)) return "";
   return KEYWORD_SPECS[row].name.data();
+}
+
+bool name_marked(const keyword_entry& row) {
+  return std::memchr(row.name, MARK_CHAR, NAME_FIELD_WIDTH) != nullptr;
 }
 
 bool is_list_keyword(int row) { return find_list_keyword(row) != nullptr; }

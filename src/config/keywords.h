@@ -98,6 +98,9 @@ enum : int {
 // The keyword as the table spells it (the name field without padding and mark).
 const char* keyword_text(int row);
 
+// True when the row's name field carries the check mark: the keyword is present.
+bool name_marked(const keyword_entry& row);
+
 // The nine keywords that stand on up to LIST_MAX lines each (Dial, Address, ...).
 bool is_list_keyword(int row);
 // The message shown for each list line of the file beyond the tenth; null for other rows.

@@ -46,11 +46,6 @@ std::string_view comment_of(std::string_view line, std::size_t keyword_length) {
   return semicolon == std::string_view::npos ? std::string_view{} : line.substr(semicolon);
 }
 
-bool present(const keyword_entry& entry) {
-  return std::find(entry.name, entry.name + NAME_FIELD_WIDTH, static_cast<char>(MARK_CHAR)) !=
-         entry.name + NAME_FIELD_WIDTH;
-}
-
 std::string value_text(const keyword_entry& entry) { return entry.value.value_or(""); }
 
 }  // namespace
@@ -100,8 +95,8 @@ ConfigFile::Layout ConfigFile::merge() const {
       }
       continue;
     }
-    const bool on = present(now);
-    const bool was_on = present(then);
+    const bool on = name_marked(now);
+    const bool was_on = name_marked(then);
     if (now.type == KT_FLAG) {
       if (on && !was_on) at_end.push_back(Added{row, NO_LINE});
       if (!on && was_on)

@@ -34,19 +34,14 @@ MenuChoice run_menu(Menu* menu, int row, int col, int options, const std::functi
   }
 }
 
+// win_destroy and menu_destroy take a shown window off the screen first.
 void WindowOwner::reset(Window* win) {
-  if (win_ != nullptr) {
-    if (win_shown(win_)) win_remove(win_);
-    win_destroy(win_);
-  }
+  if (win_ != nullptr) win_destroy(win_);
   win_ = win;
 }
 
 void MenuOwner::reset(Menu* menu) {
-  if (menu_ != nullptr) {
-    if (Window* win = menu_window(menu_); win != nullptr && win_shown(win)) win_remove(win);
-    menu_destroy(menu_);
-  }
+  if (menu_ != nullptr) menu_destroy(menu_);
   menu_ = menu;
 }
 

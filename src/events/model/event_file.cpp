@@ -184,15 +184,16 @@ SaveOutcome EventFile::save(DiskInterface& disk, bool replace_other_version) {
     return outcome;
   }
   if (path_.empty()) path_ = event_file_name(disk);
-  if (!changed()) {
+  const std::string written = bytes();
+  const std::string as_read = file_as_read();
+  if (stamp_.exists ? written == as_read : written.empty()) {
     outcome.status = SaveStatus::Unchanged;
     return outcome;
   }
-  if (!replace_other_version && changed_on_disk(disk)) {
+  if (!replace_other_version && file_changed_since(disk, path_, stamp_, as_read)) {
     outcome.status = SaveStatus::ChangedOnDisk;
     return outcome;
   }
-  const std::string written = bytes();
   outcome.error = save_file(disk, path_, written, &outcome.backup_kept);
   if (outcome.error != 0) return outcome;
   outcome.status = SaveStatus::Saved;
